@@ -1,0 +1,29 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !isDestroyed() && gameObject_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (isDestroyed()) return;
+    gameObject_->engine().activationChanged(*gameObject_);
+}
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    return gameObject_->engine().routines().start(this, std::move(routine));
+}
+
+void Component::stopRoutine(const RoutineHandle& handle) { gameObject_->engine().routines().stop(handle); }
+
+void Component::stopAllRoutines() { gameObject_->engine().routines().stopAll(this); }
+
+}  // namespace platform

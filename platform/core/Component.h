@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+class Engine;
+
+/// Base of everything attached to a game object. Callbacks are empty by default; the engine calls them on the
+/// main thread in the frame order. No callback may delete an object directly: destroy() defers reclaiming.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    /// The component's own switch; callbacks run only while it is on and its object is active in the hierarchy.
+    bool enabled() const { return enabled_; }
+    /// Switches the component; runs onEnable/onDisable when that changes whether it is live.
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    /// Creation step: runs once, when the component's scene (or batch) is complete and its object is active.
+    virtual void onCreate() {}
+    /// Runs after onCreate and whenever the component becomes live again.
+    virtual void onEnable() {}
+    /// Start step: before the component's first physics step and first frame step.
+    virtual void onStart() {}
+    /// Per-frame step (stage 4), in creation order.
+    virtual void onUpdate() {}
+    /// Per physics step, before the physics world steps; the frame delta reads the physics step length.
+    virtual void onPhysicsStep() {}
+    /// A collider entered a trigger volume on this object (or this object's collider entered one); after the step.
+    virtual void onTriggerEnter(Collider&) {}
+    /// A collider left a trigger volume (also when it is switched off or destroyed inside it).
+    virtual void onTriggerExit(Collider&) {}
+    /// Animation IK pass of an animator on this object, once per IK-enabled layer.
+    virtual void onIKPass(int /*layer*/) {}
+    /// Immediate-mode UI pass (stage 8).
+    virtual void onGuiPass() {}
+    /// The component stops being live (switched off, object deactivated or destroyed).
+    virtual void onDisable() {}
+    /// The component is destroyed; its handles already read absent.
+    virtual void onDestroy() {}
+
+    /// Runs the named scene-bindable operation; false when this class has none of that name.
+    virtual bool callOperation(std::string_view /*name*/) { return false; }
+
+    /// Starts a routine owned by this component (first step runs inside the call).
+    RoutineHandle startRoutine(Routine routine);
+    /// Stops a routine by handle; a finished or empty handle does nothing.
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+    /// Component lookups on the own object (nullptr when absent).
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+
+    /// Whether the engine calls the per-object callbacks (transforms and pure data components opt out).
+    virtual bool receivesCallbacks() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;  // onEnable ran and onDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+/// A static table of a class's scene-bindable operations (name -> member without arguments).
+template <class C, std::size_t N>
+struct OperationTable {
+    std::array<std::pair<std::string_view, void (C::*)()>, N> entries;
+    bool call(C* self, std::string_view name) const {
+        for (auto& [n, fn] : entries) {
+            if (n == name) {
+                (self->*fn)();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace platform

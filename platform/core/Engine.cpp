@@ -1,0 +1,382 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine() {
+    assert(!currentEngine && "one engine at a time");
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && !o->transform().parent()) destroyTree(*o);
+    for (auto& o : objects_)
+        if (!o->isDestroyed()) destroyTree(*o);
+    scheduled_.clear();
+    objects_.clear();
+    components_.clear();
+    // Services go last, newest first: objects may reach them while they are destroyed.
+    while (!services_.empty()) services_.pop_back();
+    serviceSlots_.clear();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(currentEngine && "no engine");
+    return *currentEngine;
+}
+
+Engine* Engine::currentOrNull() { return currentEngine; }
+
+std::size_t Engine::nextServiceId() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& go = *objects_.back();
+    if (parent) {
+        go.transform().setParent(parent, false);
+    }
+    return go;
+}
+
+void Engine::componentAdded(Component& c) {
+    components_.push_back(&c);
+    if (!c.receivesCallbacks()) {
+        c.created_ = true;
+        return;
+    }
+    pendingCreate_.push_back(&c);
+    if (immediateCreation()) flushCreation();
+}
+
+void Engine::endBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) flushCreation();
+}
+
+GameObject& Engine::instantiate(const std::function<GameObject&(Engine&, Transform*)>& build, Transform* parent) {
+    beginBatch();
+    GameObject& root = build(*this, parent);
+    endBatch();
+    return root;
+}
+
+void Engine::flushCreation() {
+    // Every creation step of the batch runs before any start step; inactive objects wait for activation.
+    std::vector<Component*> pending;
+    pending.swap(pendingCreate_);
+    std::vector<Component*> waiting;
+    for (Component* c : pending) {
+        if (c->isDestroyed()) continue;
+        if (!c->gameObject().activeInHierarchy()) {
+            waiting.push_back(c);
+            continue;
+        }
+        create(*c);
+    }
+    // Components added during these creation steps were flushed by the nested calls or are pending now.
+    pendingCreate_.insert(pendingCreate_.begin(), waiting.begin(), waiting.end());
+}
+
+void Engine::create(Component& c) {
+    if (c.created_ || c.isDestroyed()) return;
+    c.created_ = true;
+    c.onCreate();
+    if (c.isDestroyed()) return;
+    if (c.enabled_ && c.gameObject().activeInHierarchy()) goLive(c);
+}
+
+void Engine::goLive(Component& c) {
+    if (c.live_) return;
+    c.live_ = true;
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_ && !c.isDestroyed()) {
+        c.startQueued_ = true;
+        startQueue_.push_back(Ref<Component>(c));
+    }
+}
+
+void Engine::goDead(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.onDisable();
+}
+
+void Engine::activationChanged(GameObject& object) { refreshActivation(object); }
+
+void Engine::refreshActivation(GameObject& go) {
+    bool active = go.activeInHierarchy();
+    go.lastActiveInHierarchy_ = active;
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.isDestroyed() || !c.receivesCallbacks()) continue;
+        bool shouldLive = active && c.enabled_;
+        if (!c.created_) {
+            // Activation during play runs the creation step of a component that waited for it.
+            if (active && immediateCreation() && inPending(c)) {
+                std::erase(pendingCreate_, &c);
+                create(c);
+            }
+            continue;
+        }
+        if (shouldLive) {
+            goLive(c);
+        } else {
+            goDead(c);
+            if (!active) routines_.stopAll(&c);
+        }
+    }
+    // Copy: a callback may re-parent.
+    std::vector<Transform*> kids = go.transform().children();
+    for (Transform* k : kids)
+        if (!k->gameObject().isDestroyed()) refreshActivation(k->gameObject());
+}
+
+bool Engine::inPending(const Component& c) const {
+    return std::find(pendingCreate_.begin(), pendingCreate_.end(), &c) != pendingCreate_.end();
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.isDestroyed()) return;
+    object.transform().detachFromParent();
+    destroyTree(object);
+}
+
+void Engine::destroyTree(GameObject& go) {
+    if (go.isDestroyed()) return;
+    go.markDestroyed();
+    for (std::size_t i = 0; i < go.components_.size(); ++i) destroyComponent(*go.components_[i]);
+    std::vector<Transform*> kids = go.transform().children();
+    for (Transform* k : kids) destroyTree(k->gameObject());
+    doomed_.push_back(&go);
+}
+
+void Engine::destroyComponent(Component& c) {
+    if (c.isDestroyed()) return;
+    bool wasCreated = c.created_;
+    c.markDestroyed();
+    goDead(c);
+    routines_.stopAll(&c);
+    if (wasCreated && c.receivesCallbacks()) c.onDestroy();
+}
+
+void Engine::destroy(Component& component) {
+    if (component.isDestroyed()) return;
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::warning("Destroying the transform of an object is not allowed; destroy the object instead.");
+        return;
+    }
+    destroyComponent(component);
+    doomedComponents_.push_back(&component);
+}
+
+void Engine::destroyScene() {
+    for (auto& o : objects_) {
+        if (o->isDestroyed() || o->transform().parent()) continue;
+        if (o->persistent()) continue;
+        destroy(*o);
+    }
+}
+
+void Engine::sendMessage(GameObject& target, std::string_view operation) {
+    if (target.isDestroyed()) return;
+    for (std::size_t i = 0; i < target.components_.size(); ++i) {
+        Component& c = *target.components_[i];
+        if (c.isDestroyed()) continue;
+        c.callOperation(operation);
+        if (target.isDestroyed()) return;
+    }
+}
+
+void Engine::scheduleCall(Component& component, std::string operation, float seconds) {
+    scheduled_.push_back({Ref<Component>(component), std::move(operation), time_.time + seconds});
+}
+
+void Engine::cancelScheduledCalls(Component& component, std::string_view operation) {
+    Ref<Component> r(component);
+    for (auto& s : scheduled_)
+        if (s.target.sameHandle(r) && s.operation == operation) s.target.reset();
+}
+
+bool Engine::isCallScheduled(const Component& component, std::string_view operation) const {
+    Ref<Component> r(const_cast<Component&>(component));
+    for (auto& s : scheduled_)
+        if (s.target.sameHandle(r) && s.operation == operation) return true;
+    return false;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+void Engine::runStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c) continue;
+        if (c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            c->startQueued_ = false;  // queued again when it goes live
+            continue;
+        }
+        c->started_ = true;
+        c->onStart();
+    }
+    startQueue_.clear();
+}
+
+void Engine::runPhysics() {
+    float dt = time_.deltaTime;
+    physicsAccumulator_ += std::min(dt, time_.maximumDeltaTime);
+    const float step = time_.fixedDeltaTime;
+    // A small tolerance keeps float sums of equal steps from skipping one.
+    while (physicsAccumulator_ >= step - 1e-6f) {
+        physicsAccumulator_ -= step;
+        time_.inPhysicsStep = true;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
+            c->onPhysicsStep();
+        }
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physicsStep(step);
+        time_.inPhysicsStep = false;
+        if (physicsAccumulator_ < 0.0f) physicsAccumulator_ = 0.0f;
+    }
+}
+
+void Engine::runUpdates() {
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
+        c->onUpdate();
+    }
+}
+
+void Engine::runScheduledCalls() {
+    std::size_t n = scheduled_.size();
+    for (std::size_t i = 0; i < n && i < scheduled_.size(); ++i) {
+        if (!scheduled_[i].target.isSet() || time_.time < scheduled_[i].due) continue;
+        Ref<Component> target = scheduled_[i].target;
+        std::string op = std::move(scheduled_[i].operation);
+        scheduled_[i].target.reset();
+        Component* c = target.get();
+        if (c && c->gameObject().activeInHierarchy()) c->callOperation(op);
+    }
+    std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target.isSet() || !s.target.alive(); });
+}
+
+void Engine::runGui() {
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
+        c->onGuiPass();
+    }
+}
+
+void Engine::reclaim() {
+    if (doomed_.empty() && doomedComponents_.empty()) return;
+    // Components first (their owners may be doomed too), then objects.
+    for (Component* c : doomedComponents_) {
+        GameObject& go = c->gameObject();
+        std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+        auto& list = go.components_;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == c) {
+                list.erase(it);
+                break;
+            }
+        }
+    }
+    doomedComponents_.clear();
+    std::vector<GameObject*> doomed;
+    doomed.swap(doomed_);
+    for (GameObject* go : doomed)
+        for (auto& c : go->components_)
+            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    std::erase(components_, nullptr);
+    std::erase_if(pendingCreate_, [](Component* c) { return c->isDestroyed(); });
+    // Detach doomed children from doomed parents before deleting, so no transform points at freed memory.
+    for (GameObject* go : doomed) go->transform().detachFromParent();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); });
+}
+
+void Engine::frame(float realDeltaSeconds) {
+    if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
+    inFrame_ = true;
+    stage_ = FrameStage::Begin;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realDeltaSeconds;
+    time_.deltaTime = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+    time_.unscaledTime += realDeltaSeconds;
+    time_.time += time_.deltaTime;
+    flushCreation();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->frameBegin();
+
+    stage_ = FrameStage::Start;
+    runStarts();
+    stage_ = FrameStage::Physics;
+    runPhysics();
+    stage_ = FrameStage::Update;
+    runUpdates();
+    stage_ = FrameStage::Routines;
+    routines_.resumeTimed();
+    runScheduledCalls();
+    stage_ = FrameStage::Tweens;
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->tweenStage(time_.deltaTime);
+    stage_ = FrameStage::Animation;
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->animationStage(time_.deltaTime);
+    stage_ = FrameStage::Gui;
+    runGui();
+    stage_ = FrameStage::EndOfFrame;
+    routines_.resumeEndOfFrame();
+    reclaim();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->frameEnd();
+    reclaim();
+    stage_ = FrameStage::Idle;
+    inFrame_ = false;
+}
+
+void Engine::runFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) frame(dt);
+}
+
+void Engine::runFor(float seconds, float dt) {
+    float end = time_.unscaledTime + seconds - dt * 0.5f;
+    while (time_.unscaledTime < end) frame(dt);
+}
+
+}  // namespace platform

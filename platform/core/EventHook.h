@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+/// An ordered list of listeners that scenes fill: functions, or a component's named operation.
+/// Listeners added during an invoke wait for the next one; a destroyed target is skipped.
+template <class... Args>
+class EventHook {
+public:
+    void addListener(std::function<void(Args...)> fn) { listeners_.push_back({std::move(fn), {}, {}}); }
+    /// Calls `operation` on `target` (by name, without arguments) when raised.
+    void addOperation(Component& target, std::string operation) {
+        listeners_.push_back({{}, Ref<Component>(target), std::move(operation)});
+    }
+    void clear() { listeners_.clear(); }
+    std::size_t listenerCount() const { return listeners_.size(); }
+
+    void invoke(Args... args) const {
+        std::size_t n = listeners_.size();
+        for (std::size_t i = 0; i < n && i < listeners_.size(); ++i) {
+            const Listener& l = listeners_[i];
+            if (l.fn) {
+                auto fn = l.fn;  // a listener may clear the hook
+                fn(args...);
+            } else if (Component* c = l.target.get()) {
+                std::string op = l.operation;
+                c->callOperation(op);
+            }
+        }
+    }
+
+private:
+    struct Listener {
+        std::function<void(Args...)> fn;
+        Ref<Component> target;
+        std::string operation;
+    };
+    std::vector<Listener> listeners_;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go before the transform they may reach in their destructors.
+    while (components_.size() > 1) components_.pop_back();
+    components_.clear();
+}
+
+void GameObject::setLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }
+
+void GameObject::setPersistent(bool p) {
+    // Only roots persist; a child follows its root.
+    persistent_ = p;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    engine_->activationChanged(*this);
+}
+
+void GameObject::hierarchyChanged() { engine_->activationChanged(*this); }
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    engine_->componentAdded(ref);
+}
+
+}  // namespace platform
