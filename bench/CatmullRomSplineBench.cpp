@@ -152,4 +152,3 @@ BENCHMARK(BM_Rebuild1000Splines)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The benchmark target links no main of its own; this is the one for the whole executable.
-BENCHMARK_MAIN();
