@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/EngineService.h"
+
+namespace platform {
+
+class AudioSource;
+
+/// Advances every live audio source once per frame, at frame begin, by the frame's unscaled delta.
+/// A source played during frame N first advances at the start of frame N+1.
+class AudioSystem : public EngineService {
+public:
+    explicit AudioSystem(Engine& engine) : EngineService(engine) {}
+
+    void frameBegin() override;
+
+    /// Sources register while they are live (onEnable .. onDisable).
+    void add(AudioSource& source);
+    void remove(AudioSource& source);
+
+private:
+    std::vector<AudioSource*> sources_;
+};
+
+}  // namespace platform

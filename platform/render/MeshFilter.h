@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+/// Holds the mesh that the object's MeshRenderer (and a mesh collider) use.
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+
+    bool receivesCallbacks() const override { return false; }
+};
+
+}  // namespace platform
