@@ -7,6 +7,7 @@ namespace platform {
 /// A sound asset: a name and a length. Headless, so there are no samples; shared by every source that plays it.
 class AudioClip {
 public:
+    /// Asset name (shown in logs and the demo timeline).
     std::string name;
     /// Length in seconds (never negative).
     float length = 0;

@@ -14,18 +14,24 @@ class AudioSource : public Component {
 public:
     /// One recorded playOneShot call.
     struct OneShot {
+        /// The clip played.
         std::shared_ptr<AudioClip> clip;
+        /// The volume scale it was played with.
         float volumeScale = 1;
     };
 
+    /// The clip play() starts; may be null.
     std::shared_ptr<AudioClip> clip;
+    /// Loudness 0..1 (recorded only).
     float volume = 1;
+    /// Wraps the position at the clip's end instead of stopping.
     bool loop = false;
     /// Starts the clip each time the source becomes live.
     bool playOnAwake = false;
     /// Playback speed factor for the position (negative reads 0).
     float pitch = 1;
 
+    /// Leaves the audio system's list if still on it.
     ~AudioSource() override;
 
     /// Plays the clip from the start; ignored while switched off or inactive; without a clip, logs a warning.
@@ -52,7 +58,9 @@ public:
     /// Advances the position by dt unscaled seconds; called by AudioSystem.
     void advance(float dt);
 
+    /// Joins the audio system; starts the clip when playOnAwake is set.
     void onEnable() override;
+    /// Stops (position back to 0) and leaves the audio system.
     void onDisable() override;
 
 private:

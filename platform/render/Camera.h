@@ -15,12 +15,18 @@ public:
     float fieldOfView = 60;
     /// Width / height; while left at DefaultAspect the pixel size decides (see effectiveAspect).
     float aspect = DefaultAspect;
+    /// Screen width in pixels.
     int pixelWidth = 1920;
+    /// Screen height in pixels.
     int pixelHeight = 1080;
+    /// Near clip distance (stored; conversions do not clip).
     float nearClipPlane = 0.3f;
+    /// Far clip distance (stored; conversions do not clip).
     float farClipPlane = 1000;
 
+    /// Joins the list main() walks.
     Camera();
+    /// Leaves the list main() walks.
     ~Camera() override;
 
     /// The aspect the conversions use: `aspect` once set to another value, else pixelWidth / pixelHeight.

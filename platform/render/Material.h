@@ -13,8 +13,11 @@ public:
     /// A white material of that shader (which may be null), named after it.
     explicit Material(std::shared_ptr<Shader> shaderIn);
 
+    /// The shader; may be null.
     std::shared_ptr<Shader> shader;
+    /// Main colour.
     Color color = Color::white;
+    /// Material name.
     std::string name;
 };
 

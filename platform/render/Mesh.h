@@ -12,10 +12,15 @@ namespace platform {
 /// clockwise when seen from the front (left-handed).
 class Mesh {
 public:
+    /// Mesh name.
     std::string name;
+    /// Vertex positions in the object's local space.
     std::vector<Vector3> vertices;
+    /// Vertex indices, three per triangle.
     std::vector<int> triangles;
+    /// Texture coordinates, one per vertex when set.
     std::vector<Vector2> uv;
+    /// Unit normals, one per vertex when set.
     std::vector<Vector3> normals;
 
     /// One normal per vertex: the area-weighted sum of the front normals of its triangles, normalised
@@ -26,7 +31,9 @@ public:
     /// Removes every vertex, triangle, uv and normal, and resets the bounds.
     void clear();
 
+    /// Low corner of the box of the last recalculateBounds.
     Vector3 boundsMin() const { return boundsMin_; }
+    /// High corner of the box of the last recalculateBounds.
     Vector3 boundsMax() const { return boundsMax_; }
 
 private:

@@ -9,8 +9,10 @@ namespace platform {
 /// Draws the object's MeshFilter mesh with a material (headless: recorded only).
 class MeshRenderer : public Component {
 public:
+    /// Material shared with other renderers; may be null.
     std::shared_ptr<Material> sharedMaterial;
 
+    /// Pure data: the engine calls none of its callbacks.
     bool receivesCallbacks() const override { return false; }
 };
 

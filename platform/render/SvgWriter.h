@@ -15,9 +15,11 @@ public:
     /// scale reads 1 pixel per unit.
     SvgWriter(float minX, float minY, float maxX, float maxY, float pixelsPerUnit);
 
+    /// A segment between two world points.
     void line(Vector2 a, Vector2 b, Color color, float width = 1);
     /// An open path through the points (fewer than two points draw nothing).
     void polyline(const std::vector<Vector2>& points, Color color, float width = 1);
+    /// A circle outline, or a disc when filled.
     void circle(Vector2 center, float radius, Color color, bool filled = false, float width = 1);
     /// An axis-aligned rectangle between two corners.
     void rect(Vector2 min, Vector2 max, Color color, bool filled = false, float width = 1);
@@ -30,7 +32,9 @@ public:
     /// warning, leaves no temporary file and returns false.
     bool save(const std::string& path) const;
 
+    /// Picture width in pixels.
     float widthPixels() const { return (maxX_ - minX_) * ppu_; }
+    /// Picture height in pixels.
     float heightPixels() const { return (maxY_ - minY_) * ppu_; }
 
 private:

@@ -4,12 +4,18 @@ namespace platform {
 
 /// A linear RGBA colour, each channel nominally in [0, 1].
 struct Color {
+    /// Channels; alpha defaults to opaque.
     float r = 0, g = 0, b = 0, a = 1;
 
+    /// (1, 1, 1, 1).
     static const Color white;
+    /// (0, 0, 0, 1).
     static const Color black;
+    /// (1, 0, 0, 1).
     static const Color red;
+    /// (0, 1, 0, 1).
     static const Color green;
+    /// (1, 0.92, 0.016, 1).
     static const Color yellow;
     /// Fully transparent black.
     static const Color clear;

@@ -7,10 +7,12 @@ namespace platform {
 /// A UI image: a tint and a fill fraction (bars, timers).
 class Image : public Component {
 public:
+    /// Tint.
     Color color = Color::white;
     /// Shown fraction, 0..1.
     float fillAmount = 1;
 
+    /// Pure data: the engine calls none of its callbacks.
     bool receivesCallbacks() const override { return false; }
 };
 

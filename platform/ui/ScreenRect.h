@@ -12,6 +12,7 @@ public:
     /// Size in pixels.
     Vector2 size;
 
+    /// Pure data: the engine calls none of its callbacks.
     bool receivesCallbacks() const override { return false; }
 };
 
