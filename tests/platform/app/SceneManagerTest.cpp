@@ -15,17 +15,21 @@ struct Recorder : Component {
     void onDestroy() override { log->push_back(id + ":destroy"); }
 };
 
+struct Seen {
+    bool pendingAfterRequest = false;
+    bool oldSceneStillThere = false;
+};
+
 // Requests a load from its first frame step and notes what it saw right after the request.
 struct Loader : Component {
     std::string target;
-    bool pendingAfterRequest = false;
-    bool oldSceneStillThere = false;
+    Seen* seen = nullptr;
     void onUpdate() override {
         if (target.empty()) return;
         SceneManager::loadScene(target);
         target.clear();
-        pendingAfterRequest = SceneManager::hasPendingLoad();
-        oldSceneStillThere = gameObject().engine().find("menu-a") != nullptr;
+        seen->pendingAfterRequest = SceneManager::hasPendingLoad();
+        seen->oldSceneStillThere = gameObject().engine().find("menu-a") != nullptr;
     }
 };
 
@@ -129,10 +133,12 @@ TEST_F(SceneManagerTest, SceneOutsideTheListHasBuildIndexMinusOne) {
 TEST_F(SceneManagerTest, LoadRequestedDuringAFrameHappensAtItsEnd) {
     SceneManager::loadScene("Menu");
     auto& loader = engine.find("menu-a")->addComponent<Loader>();
+    Seen seen;
     loader.target = "Arena";
-    engine.frame(0.02f);
-    EXPECT_TRUE(loader.pendingAfterRequest);
-    EXPECT_TRUE(loader.oldSceneStillThere);
+    loader.seen = &seen;
+    engine.frame(0.02f);  // reclaims the loader with the old scene
+    EXPECT_TRUE(seen.pendingAfterRequest);
+    EXPECT_TRUE(seen.oldSceneStillThere);
     EXPECT_FALSE(SceneManager::hasPendingLoad());
     EXPECT_EQ(SceneManager::activeSceneName(), "Arena");
     EXPECT_EQ(liveNames(), (std::vector<std::string>{"arena-a", "arena-b", "arena-c"}));
