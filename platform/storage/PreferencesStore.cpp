@@ -102,7 +102,7 @@ void PreferencesStore::load() {
         else if (parseStore(ss.str(), values_, error)) return;
     }
     values_.clear();
-    // Keep the bad file for inspection; the next save writes a fresh one in its place.
+    // Keep the bad file for a later look; the next save writes a fresh one in its place.
     std::filesystem::path aside = file_;
     aside += ".corrupt";
     std::filesystem::rename(file_, aside, ec);
