@@ -335,7 +335,7 @@ void Animator::fireEvents(std::size_t layer, const AnimatorState& s, float from,
     std::uint32_t serial = layers_[layer].serial;
     // Each event fires once per pass: when its time t (per loop) lies in [from, to), or equals the end of a clip
     // that ended this frame. Starting one pass early catches an event at 1.0 that sat exactly on `from`.
-    long first = s.loop ? static_cast<long>(std::floor(from)) - 1 : 0;
+    long first = s.loop ? std::max(0L, static_cast<long>(std::floor(from)) - 1) : 0;
     long last = s.loop ? static_cast<long>(std::floor(to)) : 0;
     for (long k = first; k <= last; ++k) {
         for (const AnimationEvent& e : s.events) {

@@ -193,8 +193,8 @@ TEST_F(AnimatorTest, LoopingStateFiresItsEventEveryPass) {
     c->addState("Walk", 0.5f, true).addEvent("Walk", 0.0f, "Hit").addEvent("Walk", 1.0f, "Hit");
     animator.controller = c;
     auto& r = go.addComponent<Receiver>();
-    step(100);  // 4 passes: events at 0, 0.5, 1.0, 1.5 s from the start at 0; the end of one pass is the next start
-    EXPECT_EQ(r.hits, 8);
+    step(110);  // 2.2 s: pass starts at 0, 0.5, 1, 1.5, 2 s and pass ends at 0.5, 1, 1.5, 2 s
+    EXPECT_EQ(r.hits, 9);
 }
 
 TEST_F(AnimatorTest, EventCallbackThatPlaysAnotherStateStopsTheWalk) {
