@@ -1,5 +1,6 @@
 #include "platform/tween/TweenSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -97,7 +98,8 @@ void TweenSystem::tweenStage(float dt) {
             continue;
         }
         r.elapsed += dt;
-        bool done = r.duration <= 0.0f || r.elapsed >= r.duration;
+        // A small tolerance keeps float sums of equal deltas from running a frame long.
+        bool done = r.duration <= 0.0f || r.elapsed >= r.duration - 1e-5f * std::max(1.0f, r.duration);
         float k = done ? 1.0f : evaluateEase(r.ease, r.elapsed / r.duration);
         if (r.kind == Kind::Move)
             t->setPosition(done ? r.toPosition : Vector3::lerpUnclamped(r.fromPosition, r.toPosition, k));
