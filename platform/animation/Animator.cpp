@@ -279,10 +279,15 @@ void Animator::advance(float dt) {
             LayerRuntime& l = layers_[i];
             // A small tolerance keeps float sums of equal deltas from running a frame long.
             if (l.inTransition && l.fadeElapsed >= l.fadeSeconds - 1e-5f) {
-                std::string next = std::move(l.next);
-                int index = l.nextIndex;
-                float t = l.nextNormalized;
-                enter(l, next, index, t);
+                // Swapping keeps both name buffers, so changing states does not allocate.
+                std::swap(l.state, l.next);
+                l.stateIndex = l.nextIndex;
+                l.normalized = l.nextNormalized;
+                l.inTransition = false;
+                l.next.clear();
+                l.nextIndex = -1;
+                l.fadeElapsed = 0;
+                ++l.serial;
             }
         }
     }
