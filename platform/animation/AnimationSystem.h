@@ -12,6 +12,7 @@ class Animator;
 /// transitions, cross-fades, then that animator's IK pass. Animators register at their creation step.
 class AnimationSystem : public EngineService {
 public:
+    /// Created by Engine::service<AnimationSystem>().
     explicit AnimationSystem(Engine& engine) : EngineService(engine) {}
 
     /// Registers an animator (done by Animator::onCreate).
@@ -21,6 +22,7 @@ public:
     /// Number of registered animators still alive.
     int count() const;
 
+    /// Advances the animators by the scaled delta; animators registered during the walk start next frame.
     void animationStage(float dt) override;
 
 private:

@@ -115,7 +115,7 @@ void Animator::setTrigger(std::string_view name) {
     if (auto* p = findParameter(name, AnimatorParameterType::Trigger, "trigger", true)) p->b = true;
 }
 void Animator::resetTrigger(std::string_view name) {
-    if (auto* p = findParameter(name, AnimatorParameterType::Trigger, "trigger", true)) p->b = false;
+    if (auto* p = findParameter(name, AnimatorParameterType::Trigger, "trigger", false)) p->b = false;
 }
 bool Animator::getTriggerSet(std::string_view name) const {
     auto* p = readParameter(name, AnimatorParameterType::Trigger, "trigger");

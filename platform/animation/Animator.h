@@ -25,7 +25,7 @@ class Animator : public Component {
 public:
     /// Shared controller data; may be null. Assigning another controller resets parameters and states on next use.
     std::shared_ptr<AnimatorController> controller;
-    /// Playback rate of every layer (scales state time and fades).
+    /// Playback rate of every layer (scales state time and fades); a negative rate holds like 0.
     float speed = 1;
 
     /// Parameter setters and getters by name; a getter of an unknown name gives 0 / false.
@@ -77,7 +77,9 @@ public:
     /// Calls the named operation on every component of this animator's object, as a clip event does.
     void fireEvent(const std::string& operation);
 
+    /// Registers with the engine's AnimationSystem.
     void onCreate() override;
+    /// Leaves the AnimationSystem.
     void onDestroy() override;
 
 private:

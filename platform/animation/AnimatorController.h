@@ -12,6 +12,7 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;
+    /// Defaults by type (a trigger starts unset).
     float defaultFloat = 0;
     int defaultInt = 0;
     bool defaultBool = false;
@@ -50,6 +51,7 @@ struct AnimatorTransition {
 /// A layer: its states (the first is the default), transitions, and whether it runs the IK pass.
 struct AnimatorLayer {
     std::string name;
+    /// The animator calls onIKPass(layer) on its object's components for this layer.
     bool ikPass = false;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
@@ -59,7 +61,9 @@ struct AnimatorLayer {
 /// between animators. Not changed while animators use it, except by adding to it before play.
 class AnimatorController {
 public:
+    /// Declared parameters; an animator starts from their defaults.
     std::vector<AnimatorParameter> parameters;
+    /// Layers by index; layer 0 is the base layer.
     std::vector<AnimatorLayer> layers;
 
     /// Adds a parameter (a second one of the same name is ignored).

@@ -14,6 +14,7 @@ namespace platform {
 /// mobile buttons are separate name spaces.
 class InputDevice : public EngineService {
 public:
+    /// Created by Engine::service<InputDevice>() (Input does it on first use).
     explicit InputDevice(Engine& engine) : EngineService(engine) {}
 
     /// Which name space a control belongs to.

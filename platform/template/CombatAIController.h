@@ -18,6 +18,7 @@ class CombatAIController : public Component {
 public:
     /// Game-clock time before which no attack starts.
     float attackTimer = 0;
+    /// While true the controller does nothing (the body is limp).
     bool ragdolled = false;
     /// Attacks left in the current sequence (refilled to attacksPerSequence when a new sequence starts).
     int attackCount = 0;
@@ -25,8 +26,10 @@ public:
     float combatDistance = 2;
     /// Chase speed in metres per second.
     float moveSpeed = 2;
+    /// Range of the random wait after an attack, in seconds of game time.
     float minTimeBetweenAttacks = 1.5f;
     float maxTimeBetweenAttacks = 3;
+    /// Attacks in one sequence.
     int attacksPerSequence = 1;
     /// Animator state played for an attack.
     std::string attackState = "Attack";
@@ -51,6 +54,7 @@ public:
     /// Drops the attack in progress.
     void onDestroy() override;
 
+    /// Chase, consider and run attacks (stage 4).
     void onUpdate() override;
 
 protected:

@@ -14,20 +14,24 @@ namespace platform {
 /// to cameraTransform (its forward and right flattened), and turns to face the motion when rotateToMovement.
 class MovementController : public Component {
 public:
+    /// Axes read each frame into the input's x and z.
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     /// Metres per second at full input.
     float moveSpeed = 3;
+    /// Face the direction of motion while moving.
     bool rotateToMovement = true;
     /// Camera whose view turns the input; null moves in world axes. A destroyed camera counts as null.
     Transform* cameraTransform = nullptr;
 
     /// This frame's move input (y = 0, length at most 1).
     Vector3 input() const { return input_; }
+    /// Length of input() (0..1).
     float inputMagnitude() const { return inputMagnitude_; }
     /// Replaces the axes as the input source while set (clamped the same way).
     void setInputOverride(std::optional<Vector3> input) { inputOverride_ = input; }
 
+    /// Reads the input and moves (stage 4).
     void onUpdate() override;
 
 protected:

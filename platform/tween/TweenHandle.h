@@ -8,7 +8,9 @@ class TweenSystem;
 /// Names one tween; stays valid (reading inactive) after the tween ends or its engine is gone.
 class TweenHandle {
 public:
+    /// An empty handle: never active.
     TweenHandle() = default;
+    /// Made by the TweenSystem.
     TweenHandle(TweenSystem* system, std::uint32_t index, std::uint32_t generation)
         : system_(system), index_(index), generation_(generation) {}
 

@@ -17,6 +17,7 @@ namespace platform {
 /// its first step in that frame's tween stage.
 class TweenSystem : public EngineService {
 public:
+    /// Created by Engine::service<TweenSystem>().
     explicit TweenSystem(Engine& engine);
 
     /// Starts moving the target's world position from where it is now to `to` over `duration` seconds.
@@ -30,9 +31,11 @@ public:
     /// Number of running tweens.
     int activeCount() const { return active_; }
 
+    /// Handle support: whether that slot and generation still run; kill ends it without completing.
     bool isActive(std::uint32_t index, std::uint32_t generation) const;
     void kill(std::uint32_t index, std::uint32_t generation);
 
+    /// Steps every running tween by the scaled delta; a tween at its end is set exactly to its target.
     void tweenStage(float dt) override;
 
 private:

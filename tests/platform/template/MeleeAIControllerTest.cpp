@@ -102,7 +102,7 @@ TEST_F(MeleeAIControllerTest, NewSequenceRefillsTheAttackCount) {
     EXPECT_EQ(enemy.attackCount, 2);
 }
 
-TEST_F(MeleeAIControllerTest, RespectsItsOwnCombatRange) {
+TEST_F(MeleeAIControllerTest, StopsAtAnOverriddenCombatRange) {
     struct LongReach : MeleeAIController {
         float combatRange() const override { return 4.0f; }
     };
