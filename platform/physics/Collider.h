@@ -66,6 +66,10 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+protected:
+    /// The world this collider is registered in, or null.
+    PhysicsWorld* world() const { return world_; }
+
 private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;

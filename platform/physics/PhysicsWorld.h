@@ -5,6 +5,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Ray.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/CollisionFlags.h"
@@ -17,6 +18,8 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class Transform;
+class GameObject;
+struct RigidBodyState;
 
 /// The engine's physics world (obtained by engine.service<PhysicsWorld>()). Each physics step it pushes moved
 /// transforms to the backend, steps the simulation, writes dynamic bodies back to their transforms, then delivers
@@ -66,8 +69,22 @@ private:
     bool meshRaycast(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance) const;
     Vector3 meshClosestPoint(const Collider& c, const Vector3& p) const;
     void colliderBounds(const Collider& c, Vector3& min, Vector3& max) const;
-    CollisionFlags moveCharacter(CharacterController& cc, const Vector3& motion);
+    CollisionFlags moveCharacter(CharacterController& cc, const Vector3& motion, Vector3& velocity);
     void bodyChanged(Rigidbody& rb);
+    void bodyPose(const Rigidbody& rb, Vector3& position, Quaternion& rotation) const;
+    void setBodyPose(Rigidbody& rb, const Vector3& position, const Quaternion& rotation);
+    Vector3 bodyVelocity(const Rigidbody& rb, bool angular) const;
+    void setBodyVelocity(Rigidbody& rb, bool angular, const Vector3& v);
+    void addBodyForce(Rigidbody& rb, const Vector3& force, int mode);
+    void setBodySleeping(Rigidbody& rb, bool sleeping);
+    bool bodySleeping(const Rigidbody& rb) const;
+    void reconcile(GameObject& go);
+    void rebuildBody(RigidBodyState& st);
+    void syncObject(GameObject& go);
+    void syncTree(Transform& t);
+    void updateTriggers();
+    void deliverEvents();
+    bool overlapsSphere(const Collider& c, const Vector3& center, float radius) const;
     bool hitsTriggers(QueryTriggerInteraction q) const {
         return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     }

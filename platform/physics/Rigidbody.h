@@ -56,6 +56,14 @@ private:
     friend class PhysicsWorld;
     bool isKinematic_ = false;
     bool useGravity_ = true;
+    // Kept while the body is out of the world, handed to it when it joins.
+    Vector3 velocity_;
+    Vector3 angularVelocity_;
+    // Targets of movePosition/moveRotation for the next physics step.
+    bool hasMovePosition_ = false;
+    bool hasMoveRotation_ = false;
+    Vector3 movePosition_;
+    Quaternion moveRotation_;
     PhysicsWorld* world_ = nullptr;   // set while registered
     RigidBodyState* state_ = nullptr;  // the world's record, opaque here
 };
