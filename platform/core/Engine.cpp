@@ -375,7 +375,7 @@ void Engine::runFrames(int n, float dt) {
 }
 
 void Engine::runFor(float seconds, float dt) {
-    float end = time_.unscaledTime + seconds - dt * 0.5f;
+    double end = time_.unscaledTime + seconds - dt * 0.5;
     while (time_.unscaledTime < end) frame(dt);
 }
 

@@ -126,7 +126,7 @@ private:
     struct ScheduledCall {
         Ref<Component> target;
         std::string operation;
-        float due;
+        double due;
     };
 
     void create(Component& c);

@@ -29,11 +29,11 @@ void WaitFor::await_suspend(std::coroutine_handle<Routine::promise_type> h) cons
             break;
         case WaitKind::Seconds:
             p.frame = frame + 1;
-            p.until = (e ? e->timeState().time : 0.0f) + seconds;
+            p.until = (e ? e->timeState().time : 0.0) + seconds;
             break;
         case WaitKind::SecondsRealtime:
             p.frame = frame + 1;
-            p.until = (e ? e->timeState().unscaledTime : 0.0f) + seconds;
+            p.until = (e ? e->timeState().unscaledTime : 0.0) + seconds;
             break;
         default:
             p.frame = frame + 1;

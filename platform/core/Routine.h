@@ -15,7 +15,7 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        float until = 0;            // clock value for the seconds waits
+        double until = 0;           // clock value for the seconds waits
         std::int64_t frame = 0;     // first frame (or end of frame) at which it may resume
         std::coroutine_handle<promise_type> child;  // a routine awaited in place
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -27,9 +27,9 @@ public:
 
 /// Clock state of one engine.
 struct TimeState {
-    float time = 0;
+    double time = 0;  // clocks accumulate in double so long runs keep their precision
     float deltaTime = 0;
-    float unscaledTime = 0;
+    double unscaledTime = 0;
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

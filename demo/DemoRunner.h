@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Timeline.h"
+#include "platform/core/Engine.h"
+
+/// Options of one demo run.
+struct DemoOptions {
+    float seconds = -1;  // < 0: the level's own length
+    float dt = 1.0f / 60.0f;
+    std::string svgPath;
+    std::string sideSvgPath;
+    std::string variant;  // a level's alternative script (for example "cancel")
+    bool quiet = false;
+};
+
+/// Runs a level headless: scripted actions at simulated times, watches that turn state changes into timeline lines.
+class DemoRunner {
+public:
+    explicit DemoRunner(const DemoOptions& options);
+    ~DemoRunner();
+
+    platform::Engine& engine() { return *engine_; }
+    Timeline& timeline() { return timeline_; }
+    const DemoOptions& options() const { return options_; }
+    float now() const;
+
+    /// Runs `action` in the first frame at or after `time` seconds (before the frame is stepped).
+    void at(float time, std::function<void()> action);
+    /// Runs after every frame; returns a line to record, or nothing.
+    void watch(std::function<std::optional<std::string>()> probe);
+    /// Records a line when `value` changes (its first value included when `initial` is true).
+    void watchValue(std::function<std::string()> value, std::function<std::string(const std::string&)> describe,
+                    bool initial = false);
+    /// Runs after every frame with no line (path sampling for pictures).
+    void everyFrame(std::function<void()> fn);
+    /// Adds a line now.
+    void note(std::string text) { timeline_.event(now(), std::move(text)); }
+
+    /// Steps the engine for the given simulated seconds.
+    void run(float seconds);
+
+private:
+    struct Action {
+        float time;
+        std::function<void()> fn;
+        bool done;
+    };
+    DemoOptions options_;
+    Timeline timeline_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::vector<Action> actions_;
+    std::vector<std::function<std::optional<std::string>()>> probes_;
+    std::vector<std::function<void()>> perFrame_;
+    int logSink_;
+};

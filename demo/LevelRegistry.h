@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DemoRunner.h"
+
+/// One playable demo level: builds its scene and script into a runner, and says how long it runs.
+struct DemoLevel {
+    std::string name;
+    std::string description;
+    float defaultSeconds;
+    std::vector<std::string> variants;
+    /// Builds the scene and the scripted input; returns false when the options do not fit the level.
+    std::function<bool(DemoRunner&)> setup;
+    /// Writes the pictures asked for by the options after the run (may be empty).
+    std::function<void(DemoRunner&)> finish;
+};
+
+/// The demo levels, in build-list order; the first is the default.
+const std::vector<DemoLevel>& demoLevels();
+const DemoLevel* findDemoLevel(const std::string& name);
+
+/// Runs a level to its end; the exit code of the demo program (0 on success).
+int runDemoLevel(const DemoLevel& level, DemoRunner& runner);

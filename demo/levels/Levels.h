@@ -1,0 +1,4 @@
+#pragma once
+#include "LevelRegistry.h"
+
+DemoLevel arenaLevel();

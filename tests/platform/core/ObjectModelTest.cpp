@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/EventHook.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+struct Singleton : Component {
+    static inline Ref<Singleton> Instance;
+    static inline int creations = 0;
+    void onCreate() override {
+        ++creations;
+        if (Instance) {
+            Component::gameObject().engine().destroy(gameObject());
+            return;
+        }
+        Instance = this;
+    }
+};
+struct Sibling : Component {
+    bool created = false;
+    void onCreate() override { created = true; }
+};
+struct Receiver : Component {
+    int enters = 0, pings = 0;
+    void Enter() { ++enters; }
+    void Ping() { ++pings; }
+    bool callOperation(std::string_view name) override {
+        static constexpr OperationTable<Receiver, 2> ops{{{{"EnterFinisherMode", &Receiver::Enter}, {"Ping", &Receiver::Ping}}}};
+        return ops.call(this, name);
+    }
+};
+}  // namespace
+
+class ObjectModelTest : public EngineFixture {};
+
+TEST_F(ObjectModelTest, DuplicateSingletonDestroysItsWholeObjectFromItsCreationStep) {
+    Singleton::Instance = nullptr;
+    auto& first = make("first");
+    first.addComponent<Singleton>();
+    auto& second = make("second");
+    second.addComponent<Singleton>();
+    auto& sibling = second.addComponent<Sibling>();
+    Ref<GameObject> secondRef(second);
+    step();
+    EXPECT_TRUE(Singleton::Instance.get() == first.getComponent<Singleton>());
+    EXPECT_FALSE(secondRef.alive());
+    (void)sibling;
+    step();
+    EXPECT_EQ(engine.findObjectsOfType<Sibling>().size(), 0u);
+}
+
+TEST_F(ObjectModelTest, InactiveObjectsCreateOnFirstActivation) {
+    auto& go = make("late");
+    go.setActive(false);
+    auto& s = go.addComponent<Sibling>();
+    step();
+    EXPECT_FALSE(s.created);
+    struct Activator : Component {
+        GameObject* target = nullptr;
+        void onUpdate() override { target->setActive(true); }
+    };
+    make("act").addComponent<Activator>().target = &go;
+    step();
+    EXPECT_TRUE(s.created);
+}
+
+TEST_F(ObjectModelTest, SetParentKeepsOrReplacesTheWorldPose) {
+    auto& parent = make("p");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setRotation(Quaternion::euler(0, 90, 0));
+    auto& a = make("a");
+    a.transform().setPosition({1, 2, 3});
+    a.transform().setParent(&parent.transform(), true);
+    EXPECT_TRUE(a.transform().position() == Vector3(1, 2, 3));
+    auto& b = make("b");
+    b.transform().setPosition({1, 0, 0});
+    b.transform().setParent(&parent.transform(), false);
+    EXPECT_TRUE(b.transform().localPosition() == Vector3(1, 0, 0));
+    // Parent turned 90 degrees about y: local +x points to world -z.
+    EXPECT_TRUE(b.transform().position() == Vector3(10, 0, -1));
+    parent.setActive(false);
+    EXPECT_FALSE(b.activeInHierarchy());
+    b.transform().setParent(nullptr, true);
+    EXPECT_TRUE(b.activeInHierarchy());
+    EXPECT_TRUE(b.transform().position() == Vector3(10, 0, -1));
+}
+
+TEST_F(ObjectModelTest, MessagesReachEveryComponentOfOneObjectOnly) {
+    auto& go = make("target");
+    auto& r1 = go.addComponent<Receiver>();
+    auto& r2 = go.addComponent<Receiver>();
+    auto& child = make("child", &go.transform());
+    auto& r3 = child.addComponent<Receiver>();
+    auto& bare = make("bare");
+    step();
+    engine.sendMessage(go, "EnterFinisherMode");
+    engine.sendMessage(bare, "EnterFinisherMode");
+    EXPECT_EQ(r1.enters, 1);
+    EXPECT_EQ(r2.enters, 1);
+    EXPECT_EQ(r3.enters, 0);
+    EXPECT_TRUE(log.warnings().empty());
+}
+
+TEST_F(ObjectModelTest, DelayedCallsRunOnGameTimeAndCanBeCancelled) {
+    auto& r = make("r").addComponent<Receiver>();
+    step();
+    engine.scheduleCall(r, "Ping", 0.1f);
+    engine.scheduleCall(r, "Enter", 0.1f);
+    engine.cancelScheduledCalls(r, "Enter");
+    step(4);
+    EXPECT_EQ(r.pings, 0);
+    step(2);
+    EXPECT_EQ(r.pings, 1);
+    EXPECT_EQ(r.enters, 0);
+    EXPECT_FALSE(engine.isCallScheduled(r, "Ping"));
+}
+
+TEST_F(ObjectModelTest, EventHookCallsListenersInOrderAndSkipsDestroyedTargets) {
+    auto& r = make("r").addComponent<Receiver>();
+    EventHook<> hook;
+    std::vector<int> order;
+    hook.addListener([&] { order.push_back(1); });
+    hook.addOperation(r, "Ping");
+    hook.addListener([&] { order.push_back(2); });
+    hook.invoke();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(r.pings, 1);
+    engine.destroy(r.gameObject());
+    hook.invoke();
+    EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(ObjectModelTest, DestroyedObjectsAreReclaimedAtFrameEnd) {
+    std::size_t before = ObjectTable::liveCount();
+    auto& go = make("x");
+    go.addComponent<Sibling>();
+    make("child", &go.transform());
+    EXPECT_EQ(ObjectTable::liveCount(), before + 5);  // two objects, two transforms, one component
+    engine.destroy(go);
+    EXPECT_EQ(engine.find("child"), nullptr);
+    step();
+    EXPECT_EQ(ObjectTable::liveCount(), before);
+}
