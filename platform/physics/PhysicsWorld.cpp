@@ -64,6 +64,7 @@ bool sameDims(const Collider::Geometry& a, const Collider::Geometry& b) {
 /// Backend record of a rigid body.
 struct RigidBodyState {
     Rigidbody* rb = nullptr;
+    std::size_t index = 0;  // place in the world's list
     std::unique_ptr<btRigidBody> body;
     ColliderBody* primary = nullptr;  // collider whose shape the body carries
     bool inWorld = false;
@@ -74,6 +75,7 @@ struct RigidBodyState {
 struct ColliderBody {
     Collider* collider = nullptr;
     std::uint64_t serial = 0;
+    std::size_t index = 0;  // place in the world's list
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;  // the mesh shape does not own it
     std::vector<btScalar> meshVertices;
@@ -144,6 +146,17 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies)
             if (&b->rb->gameObject() == &go) return b.get();
         return nullptr;
+    }
+
+    // Unordered removal: nothing depends on the lists' order, and scenes remove thousands at once.
+    template <class T>
+    static void unlist(std::vector<std::unique_ptr<T>>& list, T* item) {
+        std::size_t i = item->index;
+        if (i + 1 != list.size()) {
+            list[i] = std::move(list.back());
+            list[i]->index = i;
+        }
+        list.pop_back();
     }
 
     bool filter(const Collider* c, LayerMask mask, bool hitTriggers) const {
@@ -317,6 +330,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec->object->setCollisionShape(rec->shape.get());
     rec->object->setUserPointer(&c);
     rec->object->setWorldTransform(poseOf(c.geometry_));
+    rec->index = impl_->colliders.size();
     impl_->colliders.push_back(std::move(rec));
     reconcile(c.gameObject());
 }
@@ -341,7 +355,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
         rebuildBody(*carrier);
     }
     GameObject& go = c.gameObject();
-    std::erase_if(impl_->colliders, [rec](const std::unique_ptr<ColliderBody>& r) { return r.get() == rec; });
+    Impl::unlist(impl_->colliders, rec);
     if (!go.isDestroyed()) reconcile(go);
     deliverEvents();
 }
@@ -419,6 +433,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rb.world_ = this;
     rb.state_ = st.get();
     RigidBodyState* raw = st.get();
+    raw->index = impl_->bodies.size();
     impl_->bodies.push_back(std::move(st));
     rebuildBody(*raw);
     reconcile(rb.gameObject());
@@ -435,7 +450,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     if (primary) primary->carrier = nullptr;
     rb.world_ = nullptr;
     rb.state_ = nullptr;
-    std::erase_if(impl_->bodies, [st](const std::unique_ptr<RigidBodyState>& b) { return b.get() == st; });
+    Impl::unlist(impl_->bodies, st);
     GameObject& go = rb.gameObject();
     // The object's colliders fall back to static ones.
     for (auto& comp : go.components()) {
@@ -457,6 +472,11 @@ void PhysicsWorld::rebuildBody(RigidBodyState& st) {
     b->setCollisionShape(shape);
     b->setUserPointer(st.primary ? st.primary->collider : nullptr);
     bool kinematic = rb.isKinematic();
+    if (b->isKinematicObject() && !kinematic) {
+        // The velocity a kinematic body got from its scripted motion must not launch it.
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+    }
     float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
@@ -895,17 +915,21 @@ CollisionFlags PhysicsWorld::moveCharacter(CharacterController& cc, const Vector
     Vector3 pos = start;
     CollisionFlags flags = CollisionFlags::None;
 
-    // One sweep: returns the distance that can be travelled before the skin touches, and the hit normal.
+    // One sweep, reaching one skin width past `delta`: the free distance along it, or -1 when nothing is there.
     auto sweep = [&](const Vector3& from, const Vector3& delta, Vector3& normal) -> float {
         float dist = delta.magnitude();
-        if (dist < 1e-6f) return dist;
+        if (dist < 1e-6f) return -1.0f;
+        float total = dist + skin;
         CharacterSweep cb;
         cb.self = &cc.gameObject();
-        impl_->world->convexSweepTest(&shape, btTransform(rot, bt(from)), btTransform(rot, bt(from + delta)), cb);
+        Vector3 to = from + delta * (total / dist);
+        impl_->world->convexSweepTest(&shape, btTransform(rot, bt(from)), btTransform(rot, bt(to)), cb);
         if (!cb.hitObject) return -1.0f;
         normal = fromBt(cb.normal).normalized();
-        return cb.m_closestHitFraction * dist;
+        return cb.m_closestHitFraction * total;
     };
+    // How far a move of `dist` may go when the sweep found `free`, keeping the skin gap.
+    auto allowed = [&](float free, float dist) { return free < 0.0f ? dist : Mathf::clamp(free - skin, 0.0f, dist); };
     auto classify = [&](const Vector3& n) {
         if (n.y >= walkable) flags = flags | CollisionFlags::Below;
         else if (n.y <= -0.7f) flags = flags | CollisionFlags::Above;
@@ -923,32 +947,29 @@ CollisionFlags PhysicsWorld::moveCharacter(CharacterController& cc, const Vector
             pos += remaining;
             break;
         }
-        float advance = std::max(0.0f, free - skin);
+        float advance = allowed(free, dist);
         pos += dir * advance;
         Vector3 left = remaining - dir * advance;
-        classify(n);
         // A low ledge: climb stepOffset, go on across, come down onto walkable ground.
         if (!stepped && n.y < walkable && n.y > -0.7f && cc.stepOffset > 0.0f) {
             Vector3 across{left.x, 0, left.z};
-            if (across.sqrMagnitude() > 1e-10f) {
+            float acrossLen = across.magnitude();
+            if (acrossLen > 1e-5f) {
                 stepped = true;
-                Vector3 up{0, cc.stepOffset, 0}, m;
-                float rise = sweep(pos, up, m);
-                rise = rise < 0.0f ? cc.stepOffset : std::max(0.0f, rise - skin);
+                Vector3 m;
+                float rise = allowed(sweep(pos, {0, cc.stepOffset, 0}, m), cc.stepOffset);
                 Vector3 p1 = pos + Vector3{0, rise, 0};
-                float ahead = sweep(p1, across, m);
-                float acrossLen = across.magnitude();
-                Vector3 p2 = p1 + (ahead < 0.0f ? across : across / acrossLen * std::max(0.0f, ahead - skin));
-                Vector3 down{0, -(rise + skin), 0};
-                float fall = sweep(p2, down, m);
+                Vector3 p2 = p1 + across * (allowed(sweep(p1, across, m), acrossLen) / acrossLen);
+                float fall = sweep(p2, {0, -(rise + skin), 0}, m);
                 if ((p2 - p1).sqrMagnitude() > 1e-8f && fall >= 0.0f && m.y >= walkable) {
-                    pos = p2 + Vector3{0, -std::max(0.0f, fall - skin), 0};
+                    pos = p2 - Vector3{0, allowed(fall, rise + skin), 0};
                     flags = flags | CollisionFlags::Below;
-                    remaining = Vector3{0, left.y < 0.0f ? 0.0f : left.y, 0};
+                    remaining = Vector3{0, std::max(left.y, 0.0f), 0};
                     continue;
                 }
             }
         }
+        classify(n);
         remaining = left - n * Vector3::dot(left, n);
         // Sliding must not turn the motion back on itself (corners).
         if (Vector3::dot(remaining, motion) <= 0.0f) break;
