@@ -225,8 +225,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineService(engine), impl_(std::m
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-
 void PhysicsWorld::setGravity(const Vector3& g) {
     gravity_ = g;
     impl_->world->setGravity(bt(g));

@@ -51,9 +51,6 @@ public:
     Vector3 gravity() const { return gravity_; }
     void setGravity(const Vector3& g);
 
-    /// Number of colliders registered (tests).
-    int colliderCount() const;
-
 private:
     friend class Collider;
     friend class Rigidbody;
