@@ -52,7 +52,7 @@ protected:
 TEST_F(FinisherTest, HighlightFollowsEnemyAndPlayerInside) {
     step();
     EXPECT_FALSE(outline->enabled());
-    auto e = makeEnemy("Inside", {0.5f, 0, 20});
+    makeEnemy("Inside", {0.5f, 0, 20});
     step(2);
     EXPECT_FALSE(outline->enabled());
     walkInto({0, 0, 19.5f});
@@ -161,7 +161,7 @@ TEST_F(FinisherTest, EarlyExitFreesTheSpotAndTheOldRoutineEndsWhateverRunsLater)
 }
 
 TEST_F(FinisherTest, InputHandsTheCarriedEnemyOnlyInsideASpot) {
-    auto e = carryEnemy();
+    carryEnemy();
     tap("E");  // grapple's step runs first by default: plain release, no finisher
     EXPECT_FALSE(grapple->IsGrappling());
     EXPECT_FALSE(spot->isBusyNow());
@@ -171,7 +171,7 @@ TEST_F(FinisherTest, FinisherInputAheadOfTheGrappleStartsTheFinisherAndTheGrappl
     engine.destroy(*player);
     step();
     makePlayer(true);
-    auto e = carryEnemy();
+    carryEnemy();
     walkInto({0, 0, 19});
     tap("E");
     EXPECT_TRUE(spot->isBusyNow());
