@@ -26,8 +26,11 @@ void CombatAIController::onStart() {
     if (!target)
         Log::warning("CombatAIController on '" + gameObject().name() +
                      "': target is not set and no object is tagged 'Player'");
+    if (attackCount <= 0) attackCount = std::max(1, attacksPerSequence);
     refreshReferences();
 }
+
+bool CombatAIController::canAttack() { return attackTimer < Time::time() && !ragdolled && attackCount > 0; }
 
 void CombatAIController::refreshReferences() {
     // The fields are plain pointers the game may set at any time; handles catch the ones that died since.
@@ -67,7 +70,6 @@ void CombatAIController::onUpdate() {
 }
 
 void CombatAIController::startAttack(float now) {
-    if (attackCount <= 0) attackCount = std::max(1, attacksPerSequence);
     --attackCount;
     attacking_ = true;
     attackEndTime_ = now + attackDuration;
@@ -78,6 +80,8 @@ void CombatAIController::endAttack() {
     attacking_ = false;
     OnDisableAttack();
     attackTimer = Time::time() + Random::range(minTimeBetweenAttacks, maxTimeBetweenAttacks);
+    // A used-up sequence starts again after the wait.
+    if (attackCount <= 0) attackCount = std::max(1, attacksPerSequence);
 }
 
 void CombatAIController::onDestroy() { attacking_ = false; }
