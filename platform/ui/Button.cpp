@@ -1,0 +1,10 @@
+#include "platform/ui/Button.h"
+
+namespace platform {
+
+void Button::click() {
+    if (!isActiveAndEnabled()) return;
+    onClick.invoke();
+}
+
+}  // namespace platform
