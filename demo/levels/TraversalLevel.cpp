@@ -134,7 +134,6 @@ void addBox(TraversalState& s, Engine& engine, const std::string& name, const Ve
 
 /// Ground, a high ledge, a marked post across the gap, and a wall of triangles at the far end.
 void buildGrapplePoints(TraversalState& s, Engine& engine) {
-    LayerMask::setLayerName(kGrappleLayer, "Grapple");
     addBox(s, engine, "Ground", {0, -0.5f, 20}, {30, 1, 70}, 0);
     addBox(s, engine, "LedgeHigh", {0, 7, 18}, {4, 1, 2}, kGrappleLayer);
     addBox(s, engine, "GrapplePost", {-9, 10, 30}, {1, 1, 1}, kGrappleLayer, true);

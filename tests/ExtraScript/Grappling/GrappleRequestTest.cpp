@@ -250,6 +250,20 @@ TEST_F(GrappleRequestTest, KeysGAndVInOneFrameRequestThenCancel) {
     EXPECT_EQ(count("fired"), 0);
 }
 
+TEST_F(GrappleRequestTest, CancelDuringTheTurnMeansNoFire) {
+    Animator& a = addAnimator();
+    faceRight();
+    grapple->TryGrapple();
+    step(3, kFrame);
+    grapple->CancelGrapple();
+    EXPECT_FALSE(GrappleAutoProbe::preRotating(*grapple));
+    const Quaternion stopped = player->transform().rotation();
+    step(20, kFrame);
+    EXPECT_FALSE(a.getTriggerSet("FireGrapple"));
+    EXPECT_TRUE(a.getTriggerSet("GrappleCancel"));
+    EXPECT_TRUE(player->transform().rotation() == stopped);
+}
+
 TEST_F(GrappleRequestTest, RequestDuringThePullIsIgnored) {
     grapple->NotifyProjectileAttached({0, 0, 100}, nullptr);
     ASSERT_TRUE(grapple->IsGrappling());
