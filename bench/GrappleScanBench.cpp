@@ -1,12 +1,7 @@
 // Aimed grapple costs: one target scan against levels of growing size, and a frame of the pull with its line.
-// GCC pairs the replaced operator new below with the library's delete and warns at every inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "Grappling/EdgeGrappleFinder.h"
 #include "platform/core/Engine.h"
@@ -17,18 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-
-namespace {
-// Every heap allocation of the benchmark program, so a loop can show that it allocates nothing.
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The library's operator delete releases with free(), so only the allocating side is replaced.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
+#include "support/AllocationCounter.h"
 
 struct GrappleAutoProbe {
     static bool find(GrappleAuto& g, platform::Vector3& p, platform::Ref<platform::Collider>& c, float& s) {
@@ -79,14 +63,14 @@ void BM_FindBestTarget(benchmark::State& state) {
     Ref<Collider> col;
     float score = 0;
     if (!GrappleAutoProbe::find(*level.grapple, point, col, score)) state.SkipWithError("the scan found no ledge");
-    const long before = gAllocations.load();
+    const std::uint64_t before = AllocationCounter::count();
     for (auto _ : state) {
         bool found = GrappleAutoProbe::find(*level.grapple, point, col, score);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(point);
     }
     state.counters["allocs_per_scan"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(AllocationCounter::count() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FindBestTarget)->Arg(10)->Arg(1000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -100,10 +84,10 @@ void BM_PullFrame(benchmark::State& state) {
     level.engine.frame(1.0f / 60.0f);
     level.grapple->NotifyProjectileAttached({0, 100, 1000}, nullptr);
     level.engine.runFrames(5, 1.0f / 60.0f);
-    const long before = gAllocations.load();
+    const std::uint64_t before = AllocationCounter::count();
     for (auto _ : state) level.engine.frame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(AllocationCounter::count() - before), benchmark::Counter::kAvgIterations);
     if (!level.grapple->IsGrappling()) state.SkipWithError("the pull ended while measured");
 }
 BENCHMARK(BM_PullFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/CharacterController.h"
 
 namespace platform {
 
@@ -80,6 +82,13 @@ void CombatAIController::endAttack() {
 
 void CombatAIController::onDestroy() { attacking_ = false; }
 
-void CombatAIController::applyMotion(const Vector3& delta) { transform().translate(delta); }
+void CombatAIController::applyMotion(const Vector3& delta) {
+    // A character controller on the object collides and slides; without one the transform moves freely.
+    auto* controller = getComponent<CharacterController>();
+    if (controller && controller->isActiveAndEnabled())
+        controller->move(delta);
+    else
+        transform().translate(delta);
+}
 
 }  // namespace platform
