@@ -1,0 +1,1 @@
+#include "Grappling/Grappable.h"

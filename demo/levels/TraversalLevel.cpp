@@ -1,0 +1,331 @@
+// The traversal level: a player with the aimed grapple, an aim camera behind it, ledges and points on the
+// grapple layer (boxes, a non-convex wall mesh, a marked post) and a reticle.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Grappling/EdgeGrappleFinder.h"
+#include "Grappling/Grappable.h"
+#include "Grappling/GrappleRecticleUI.h"
+#include "levels/Levels.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/TextFormat.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SvgWriter.h"
+#include "platform/ui/ScreenRect.h"
+
+DemoLevel traversalLevel();
+
+namespace {
+
+using namespace platform;
+
+constexpr int kGrappleLayer = 8;
+const Vector3 kCameraOffset{0.0f, 2.6f, -4.0f};  // behind and above the player's root
+
+/// The player's parts the script and the pictures need.
+struct TraversalPlayer {
+    GameObject* root = nullptr;
+    GrappleAuto* grapple = nullptr;
+    Animator* animator = nullptr;
+    Transform* aimRig = nullptr;
+    Camera* camera = nullptr;
+    LineRenderer* line = nullptr;
+    ScreenRect* reticle = nullptr;
+};
+
+/// What the level keeps for its timeline and pictures.
+struct TraversalState {
+    TraversalPlayer player;
+    Vector3 aimPoint;
+    std::vector<Vector3> path;
+    std::vector<std::pair<Vector3, Vector3>> boxes;  // centre and size of each grapple box
+    std::vector<std::pair<Vector3, Vector3>> walls;  // the wall mesh's two bottom corners
+};
+
+std::string vec(const Vector3& v) { return TextFormat::vector(v); }
+
+std::shared_ptr<AnimatorController> grappleController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->addInt("GrappleVariant").addTrigger("FireGrapple").addTrigger("GrappleAttached").addTrigger("GrappleCancel");
+    c->addLayer("Base", true);
+    c->addState("Idle", 1.0f, true);
+    // The shoot clip releases the line early and attaches at its end, unless the line got there first.
+    c->addState("Shoot", 0.5f, false).addEvent("Shoot", 0.2f, "Animation_OnGrappleFired");
+    c->addEvent("Shoot", 1.0f, "Animation_OnGrappleAttached");
+    // The pull clip ends a pull that takes too long.
+    c->addState("Pull", 3.0f, false).addEvent("Pull", 1.0f, "Animation_OnGrapplePullComplete");
+    c->setNext("Pull", "Idle", 0.1f);
+    c->addTransition("", "Shoot", "FireGrapple", 0.05f);
+    c->addTransition("Shoot", "Pull", "GrappleAttached", 0.05f);
+    c->addTransition("", "Idle", "GrappleCancel", 0.1f);
+    return c;
+}
+
+/// The player: root with a capsule, the animated model carrying the grapple and its hand point, the aim camera
+/// on a rig behind it, the grapple line and the reticle.
+TraversalPlayer buildTraversalPlayer(Engine& engine, const Vector3& start, float startYaw) {
+    TraversalPlayer p;
+    p.root = &engine.createObject("Player");
+    p.root->setTag("Player");
+    p.root->transform().setPosition(start);
+    p.root->transform().setRotation(Quaternion::euler(0, startYaw, 0));
+    auto& capsule = p.root->addComponent<CharacterController>();
+    capsule.radius = 0.4f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};
+
+    auto& model = engine.createObject("PlayerModel", &p.root->transform());
+    p.animator = &model.addComponent<Animator>();
+    p.animator->controller = grappleController();
+    auto& hand = engine.createObject("RightHand", &model.transform());
+    hand.transform().setLocalPosition({0.3f, 1.4f, 0.3f});
+
+    auto& rig = engine.createObject("AimRig");
+    rig.transform().setPosition(start + kCameraOffset);
+    rig.setTag("MainCamera");
+    p.aimRig = &rig.transform();
+    p.camera = &rig.addComponent<Camera>();
+
+    auto& lineObject = engine.createObject("GrappleLine");
+    p.line = &lineObject.addComponent<LineRenderer>();
+    p.line->startWidth = 0.05f;
+    p.line->endWidth = 0.03f;
+
+    p.grapple = &model.addComponent<GrappleAuto>();
+    p.grapple->aimCamera = p.camera;
+    p.grapple->playerRoot = &p.root->transform();
+    p.grapple->rope = p.line;
+    p.grapple->animator = p.animator;
+    p.grapple->ropeStartTransform = &hand.transform();
+    p.grapple->grappleMask = LayerMask::of(kGrappleLayer);
+
+    auto& reticleObject = engine.createObject("Reticle");
+    p.reticle = &reticleObject.addComponent<ScreenRect>();
+    p.reticle->size = {32, 32};
+    auto& follow = engine.createObject("ReticleFollow").addComponent<GrappleReticleSimpleFollow>();
+    follow.source = p.grapple;
+    follow.reticle = p.reticle;
+    return p;
+}
+
+void addBox(TraversalState& s, Engine& engine, const std::string& name, const Vector3& at, const Vector3& size,
+            int layer, bool marked = false) {
+    auto& go = engine.createObject(name);
+    go.setLayer(layer);
+    go.transform().setPosition(at);
+    go.addComponent<BoxCollider>().size = size;
+    if (marked) go.addComponent<Grappleable>();
+    if (layer == kGrappleLayer) s.boxes.push_back({at, size});
+}
+
+/// Ground, a high ledge, a marked post across the gap, and a wall of triangles at the far end.
+void buildGrapplePoints(TraversalState& s, Engine& engine) {
+    addBox(s, engine, "Ground", {0, -0.5f, 20}, {30, 1, 70}, 0);
+    addBox(s, engine, "LedgeHigh", {0, 7, 18}, {4, 1, 2}, kGrappleLayer);
+    addBox(s, engine, "GrapplePost", {-9, 10, 30}, {1, 1, 1}, kGrappleLayer, true);
+
+    auto& wall = engine.createObject("WallMesh");
+    wall.setLayer(kGrappleLayer);
+    wall.transform().setPosition({0, 0, 42});
+    auto& mesh = wall.addComponent<MeshCollider>();
+    // One face toward the level (-z), 12 wide and 14 high, as two triangles.
+    mesh.setMesh({{-6, 0, 0}, {6, 0, 0}, {6, 14, 0}, {-6, 14, 0}}, {0, 2, 1, 0, 3, 2});
+    s.walls.push_back({{-6, 0, 42}, {6, 0, 42}});
+}
+
+/// Points the aim camera from behind the player at `point`, as the player's stick would.
+void aimAt(TraversalState& s, const Vector3& point) {
+    s.aimPoint = point;
+    Transform& rig = *s.player.aimRig;
+    rig.setPosition(s.player.root->transform().position() + kCameraOffset);
+    rig.setRotation(Quaternion::lookRotation(point - rig.position()));
+}
+
+std::string nameOf(const Ref<Collider>& c) { return c ? c->gameObject().name() : std::string(); }
+
+/// Records a line when `value` changes from what it was after the last frame (it starts empty); `describe`
+/// may leave a change unreported.
+void watchChanges(DemoRunner& run, std::function<std::string()> value,
+                  std::function<std::optional<std::string>(const std::string&)> describe) {
+    auto last = std::make_shared<std::string>();
+    run.watch([value = std::move(value), describe = std::move(describe), last]() -> std::optional<std::string> {
+        std::string v = value();
+        if (v == *last) return std::nullopt;
+        *last = v;
+        return describe(v);
+    });
+}
+
+std::string yawOf(const Transform& t) { return TextFormat::fixed(t.eulerAngles().y, 0); }
+
+void watchTimeline(DemoRunner& run, TraversalState& s) {
+    GrappleAuto& g = *s.player.grapple;
+    Transform& root = s.player.root->transform();
+    watchChanges(
+        run, [&g] { return nameOf(g.HoverCollider()); },
+        [&g](const std::string& name) -> std::optional<std::string> {
+            return name.empty() ? "hover point: none" : "hover point: " + name + " at " + vec(g.HoverPoint());
+        });
+    ScreenRect* reticle = s.player.reticle;
+    watchChanges(
+        run, [reticle] { return std::string(reticle->gameObject().activeSelf() ? "on" : "off"); },
+        [reticle](const std::string& v) -> std::optional<std::string> {
+            if (v == "off") return "reticle hidden";
+            return "reticle shown at (" + TextFormat::fixed(reticle->position.x, 0) + ", " +
+                   TextFormat::fixed(reticle->position.y, 0) + ")";
+        });
+    Animator* anim = s.player.animator;
+    watchChanges(
+        run, [anim] { return anim->currentStateName(); },
+        [anim](const std::string& st) -> std::optional<std::string> {
+            return "animator plays " + st + " (GrappleVariant " + std::to_string(anim->getInteger("GrappleVariant")) +
+                   ")";
+        });
+
+    // Line growth in quarters of the way from the hand to the point, while it grows.
+    LineRenderer* line = s.player.line;
+    watchChanges(
+        run,
+        [&g, line] {
+            if (!line->enabled() || line->positionCount() < 2 || g.IsGrappling()) return std::string();
+            const Vector3 a = line->getPosition(0), b = line->getPosition(line->positionCount() - 1);
+            const float total = Vector3::distance(a, g.CurrentTarget());
+            const float part = total > 0 ? Vector3::distance(a, b) / total : 1.0f;
+            return std::to_string(static_cast<int>(std::floor(part * 4 + 1e-3f)) * 25);
+        },
+        [](const std::string& pct) -> std::optional<std::string> {
+            if (pct.empty()) return std::nullopt;
+            return "line grown " + pct + "% of the way";
+        });
+    watchChanges(
+        run,
+        [&g, &root] {
+            if (!g.IsGrappling()) return std::string();
+            return std::to_string(static_cast<int>(Vector3::distance(root.position(), g.CurrentTarget()) / 4) * 4 + 4);
+        },
+        [](const std::string& m) -> std::optional<std::string> {
+            if (m.empty()) return std::nullopt;
+            return "pulling: under " + m + " m to go";
+        });
+
+    Camera* cam = s.player.camera;
+    g.OnGrappleStart.addListener([&run, &g, cam] {
+        DebugDraw::line(cam->transform().position(), g.CurrentTarget(), Color{0.9f, 0.6f, 0.1f, 1});
+        run.note("target locked at " + vec(g.CurrentTarget()) + "; player turns toward it");
+    });
+    g.OnGrappleFired.addListener([&run, &root] {
+        run.note("fire: player faces yaw " + yawOf(root) + "; hand aimed, line starts growing");
+    });
+    g.OnGrappleAttached.addListener([&run, &g, line] {
+        for (int i = 1; i < line->positionCount(); ++i)
+            DebugDraw::line(line->getPosition(i - 1), line->getPosition(i), Color{0.1f, 0.7f, 0.2f, 1});
+        run.note("line attached at " + vec(g.CurrentTarget()) + ": pull starts");
+    });
+    g.OnGrappleFail.addListener([&run] { run.note("grapple request failed"); });
+    g.OnGrappleStop.addListener([&run, &root] { run.note("grapple stopped; player at " + vec(root.position())); });
+}
+
+/// Top-down (x across, z up the picture) or side (z across, y up) picture of the level and the run.
+void writePicture(const TraversalState& s, const std::string& path, bool side) {
+    auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
+    SvgWriter svg(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f, 16.0f);
+    const Color label{0.3f, 0.3f, 0.3f, 1}, point{0.1f, 0.4f, 0.9f, 1}, trailColor{0.8f, 0.1f, 0.1f, 1};
+    for (const auto& [c, size] : s.boxes) {
+        Vector3 h = size * 0.5f;
+        Vector2 a = flat(c - h), b = flat(c + h);
+        svg.rect(a, b, point, true);
+    }
+    for (const auto& [a, b] : s.walls) {
+        if (side)
+            svg.line(flat(a), flat(a + Vector3(0, 14, 0)), point, 3);
+        else
+            svg.line(flat(a), flat(b), point, 3);
+    }
+    svg.text(flat({-15, 0, -6}), side ? "side view: z across, y up" : "top view: x across, z up", label);
+    // Aim lines and drawn grapple lines were recorded as debug lines during the run.
+    for (const auto& shape : DebugDraw::shapes())
+        if (shape.kind == DebugShape::Kind::Line) svg.line(flat(shape.a), flat(shape.b), shape.color, 2);
+    std::vector<Vector2> trail;
+    for (const auto& v : s.path) trail.push_back(flat(v));
+    svg.polyline(trail, trailColor, 2);
+    if (!s.path.empty()) svg.circle(flat(s.path.front()), 0.4f, trailColor, true);
+    svg.save(path);
+}
+
+}  // namespace
+
+DemoLevel traversalLevel() {
+    DemoLevel level;
+    level.name = "traversal";
+    level.description = "aim at ledges and points, grapple up to a ledge and across to a wall";
+    level.defaultSeconds = 5.5f;
+    level.variants = {"cancel"};
+    auto state = std::make_shared<TraversalState>();
+    level.setup = [state](DemoRunner& run) {
+        const std::string& variant = run.options().variant;
+        if (!variant.empty() && variant != "cancel") return false;
+        *state = TraversalState{};
+        Engine& engine = run.engine();
+        buildGrapplePoints(*state, engine);
+        state->player = buildTraversalPlayer(engine, {0, 0, 0}, 90.0f);
+        TraversalState* s = state.get();
+        aimAt(*s, {-9, 10, 30});
+        watchTimeline(run, *s);
+        if (!run.options().svgPath.empty() || !run.options().sideSvgPath.empty()) {
+            DebugDraw::setEnabled(true);
+            DebugDraw::setKeepHistory(true);
+        }
+        run.everyFrame([s] {
+            // The aim rig follows the player and keeps looking where the script aims.
+            aimAt(*s, s->aimPoint);
+            s->path.push_back(s->player.root->transform().position());
+        });
+        run.note(std::string("traversal level built") + (variant.empty() ? "" : " (variant " + variant + ")"));
+
+        run.at(0.5f, [s, &run] {
+            run.note("aim moves to the high ledge");
+            aimAt(*s, {0, 7, 17});
+        });
+        run.at(1.0f, [s, &run] {
+            run.note("key G (player faces yaw " + yawOf(s->player.root->transform()) + ")");
+            Input::tapKey("G");
+        });
+        if (variant == "cancel") {
+            run.at(1.8f, [&run] {
+                run.note("key V (mid-pull)");
+                Input::tapKey("V");
+            });
+            return true;
+        }
+        run.at(2.8f, [s, &run] {
+            run.note("aim moves to the wall");
+            aimAt(*s, {0, 9, 42});
+        });
+        run.at(3.2f, [s, &run] {
+            run.note("key G (player faces yaw " + yawOf(s->player.root->transform()) + ")");
+            Input::tapKey("G");
+        });
+        return true;
+    };
+    level.finish = [state](DemoRunner& run) {
+        if (!run.options().svgPath.empty()) writePicture(*state, run.options().svgPath, false);
+        if (!run.options().sideSvgPath.empty()) writePicture(*state, run.options().sideSvgPath, true);
+        DebugDraw::setKeepHistory(false);
+        DebugDraw::setEnabled(false);
+    };
+    return level;
+}

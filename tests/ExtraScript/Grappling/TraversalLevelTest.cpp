@@ -1,0 +1,61 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DemoRunner.h"
+#include "LevelRegistry.h"
+
+DemoLevel traversalLevel();
+
+namespace {
+
+int countLines(const Timeline& t, const std::string& needle) {
+    int n = 0;
+    for (int i = t.find(needle); i >= 0; i = t.find(needle, i + 1)) ++n;
+    return n;
+}
+
+TEST(TraversalLevelTest, PlaysTwoFullGrapples) {
+    DemoOptions options;
+    options.quiet = true;
+    DemoRunner run(options);
+    ASSERT_EQ(runDemoLevel(traversalLevel(), run), 0);
+    const Timeline& t = run.timeline();
+    EXPECT_EQ(countLines(t, "Grapple requested."), 2);
+    EXPECT_EQ(countLines(t, "pull starts"), 2);
+    EXPECT_EQ(countLines(t, "grapple stopped"), 2);
+    // Order of one grapple: request, fire, growth, attach, pull, arrival.
+    int request = t.find("Grapple requested.");
+    int fire = t.find("Animation_OnGrappleFired called.", request);
+    int grown = t.find("line grown 75%", fire);
+    int attach = t.find("pull starts", grown);
+    int pulling = t.find("pulling:", attach);
+    int stop = t.find("grapple stopped", pulling);
+    EXPECT_TRUE(request >= 0 && fire > request && grown > fire && attach > grown && pulling > attach && stop > pulling);
+    EXPECT_GE(t.find("hover point: WallMesh"), 0);
+    EXPECT_EQ(t.find("warning:"), -1);
+}
+
+TEST(TraversalLevelTest, CancelVariantStopsMidPull) {
+    DemoOptions options;
+    options.quiet = true;
+    options.variant = "cancel";
+    DemoRunner run(options);
+    ASSERT_EQ(runDemoLevel(traversalLevel(), run), 0);
+    const Timeline& t = run.timeline();
+    int cancel = t.find("CancelGrapple called.");
+    ASSERT_GE(cancel, 0);
+    EXPECT_GT(cancel, t.find("pull starts"));
+    EXPECT_EQ(countLines(t, "grapple stopped"), 1);
+    EXPECT_EQ(countLines(t, "Grapple requested."), 1);
+}
+
+TEST(TraversalLevelTest, UnknownVariantIsRefused) {
+    DemoOptions options;
+    options.quiet = true;
+    options.variant = "sideways";
+    DemoRunner run(options);
+    EXPECT_EQ(runDemoLevel(traversalLevel(), run), 2);
+}
+
+}  // namespace
