@@ -3,3 +3,4 @@
 
 DemoLevel arenaLevel();
 DemoLevel minigamesLevel();
+DemoLevel traversalLevel();
