@@ -1,0 +1,35 @@
+#include "platform/animation/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "platform/animation/Animator.h"
+
+namespace platform {
+
+void AnimationSystem::add(Animator& animator) { animators_.push_back(Ref<Animator>(animator)); }
+
+void AnimationSystem::remove(Animator& animator) {
+    Ref<Animator> r(animator);
+    for (auto& a : animators_)
+        if (a.sameHandle(r)) a.reset();
+    if (!stepping_) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.isSet(); });
+}
+
+int AnimationSystem::count() const {
+    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return a.alive(); }));
+}
+
+void AnimationSystem::animationStage(float dt) {
+    stepping_ = true;
+    // Animators created by a clip event wait for the next stage.
+    std::size_t n = animators_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Animator* a = animators_[i].get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        a->advance(dt);
+    }
+    stepping_ = false;
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.alive(); });
+}
+
+}  // namespace platform

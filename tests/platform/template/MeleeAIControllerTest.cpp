@@ -1,0 +1,152 @@
+#include "platform/template/MeleeAIController.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Random.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+
+struct TestEnemy : MeleeAIController {
+    bool allow = true;
+    int canAttackCalls = 0;
+    int disableCalls = 0;
+    bool canAttack() override {
+        ++canAttackCalls;
+        return allow;
+    }
+    void OnDisableAttack() override { ++disableCalls; }
+};
+
+class MeleeAIControllerTest : public EngineFixture {
+protected:
+    GameObject& player = make("player");
+    GameObject& enemyObject = make("enemy");
+    GameObject& body = make("body", &enemyObject.transform());
+    Animator& animator = body.addComponent<Animator>();
+    TestEnemy& enemy = enemyObject.addComponent<TestEnemy>();
+
+    void SetUp() override {
+        player.setTag("Player");
+        Random::initState(7);
+    }
+    void placePlayer(float z) { player.transform().setPosition({0, 0, z}); }
+};
+
+TEST_F(MeleeAIControllerTest, StartFindsThePlayerAndTheAnimatorInChildren) {
+    step();
+    EXPECT_EQ(enemy.target, &player.transform());
+    EXPECT_EQ(enemy.animator, &animator);
+}
+
+TEST_F(MeleeAIControllerTest, ChasesOnTheGroundPlaneUntilInRange) {
+    player.transform().setPosition({0, 5, 10});
+    step(50);  // 1 s at 2 m/s
+    EXPECT_EQ(enemyObject.transform().position(), Vector3(0, 0, 2));
+    EXPECT_EQ(enemyObject.transform().forward(), Vector3(0, 0, 1));
+    EXPECT_EQ(enemy.canAttackCalls, 0);
+    step(250);
+    EXPECT_EQ(enemyObject.transform().position(), Vector3(0, 0, 8));
+    EXPECT_GT(enemy.canAttackCalls, 0);
+}
+
+TEST_F(MeleeAIControllerTest, AsksCanAttackAtEveryConsiderationAndWaitsForYes) {
+    placePlayer(1.5f);
+    enemy.allow = false;
+    step(10);
+    EXPECT_EQ(enemy.canAttackCalls, 10);
+    EXPECT_FALSE(enemy.isAttacking());
+    EXPECT_EQ(animator.currentStateName(), "");
+    enemy.allow = true;
+    step();
+    EXPECT_TRUE(enemy.isAttacking());
+    EXPECT_EQ(animator.currentStateName(), "Attack");
+    step(10);
+    EXPECT_EQ(enemy.canAttackCalls, 11);  // not asked during the attack
+}
+
+TEST_F(MeleeAIControllerTest, EndsTheAttackAfterItsDurationAndWaitsForTheTimer) {
+    placePlayer(1.5f);
+    enemy.attacksPerSequence = 2;
+    step();  // attack starts in frame 1
+    EXPECT_TRUE(enemy.isAttacking());
+    EXPECT_EQ(enemy.attackCount, 1);
+    float started = Time::time();
+    step(39);
+    EXPECT_TRUE(enemy.isAttacking());
+    EXPECT_EQ(enemy.disableCalls, 0);
+    step();  // 0.8 s later
+    EXPECT_FALSE(enemy.isAttacking());
+    EXPECT_EQ(enemy.disableCalls, 1);
+    float ended = Time::time();
+    EXPECT_NEAR(ended - started, 0.8f, 1e-4f);
+    EXPECT_GE(enemy.attackTimer, ended + 1.5f);
+    EXPECT_LE(enemy.attackTimer, ended + 3.0f);
+    int asked = enemy.canAttackCalls;
+    while (Time::time() + kDt < enemy.attackTimer - 1e-3f) step();
+    EXPECT_EQ(enemy.canAttackCalls, asked);
+    step(2);
+    EXPECT_TRUE(enemy.isAttacking());
+    EXPECT_EQ(enemy.attackCount, 0);
+    EXPECT_EQ(enemy.canAttackCalls, asked + 1);
+}
+
+TEST_F(MeleeAIControllerTest, NewSequenceRefillsTheAttackCount) {
+    placePlayer(1.5f);
+    enemy.attacksPerSequence = 3;
+    enemy.attackCount = 0;
+    step();
+    EXPECT_EQ(enemy.attackCount, 2);
+}
+
+TEST_F(MeleeAIControllerTest, StopsAtAnOverriddenCombatRange) {
+    struct LongReach : MeleeAIController {
+        float combatRange() const override { return 4.0f; }
+    };
+    auto& reach = make("reach").addComponent<LongReach>();
+    placePlayer(10.0f);
+    step(300);
+    EXPECT_EQ(reach.transform().position(), Vector3(0, 0, 6));
+}
+
+TEST_F(MeleeAIControllerTest, RagdolledDoesNothing) {
+    placePlayer(10.0f);
+    enemy.ragdolled = true;
+    step(50);
+    EXPECT_EQ(enemyObject.transform().position(), Vector3::zero());
+    placePlayer(1.0f);
+    step(5);
+    EXPECT_EQ(enemy.canAttackCalls, 0);
+    enemy.ragdolled = false;
+    step();
+    EXPECT_EQ(enemy.canAttackCalls, 1);
+}
+
+TEST_F(MeleeAIControllerTest, SwitchedOffDoesNothing) {
+    placePlayer(1.0f);
+    enemy.setEnabled(false);
+    step(5);
+    EXPECT_EQ(enemy.canAttackCalls, 0);
+}
+
+TEST_F(MeleeAIControllerTest, MissingPlayerWarnsOnceAndStandsStill) {
+    player.setTag("Untagged");
+    step(10);
+    EXPECT_EQ(enemy.target, nullptr);
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{
+                                  "CombatAIController on 'enemy': target is not set and no object is tagged 'Player'"});
+    EXPECT_EQ(enemyObject.transform().position(), Vector3::zero());
+}
+
+TEST_F(MeleeAIControllerTest, DestroyedTargetIsDropped) {
+    placePlayer(10.0f);
+    step();
+    engine.destroy(player);
+    step(5);
+    EXPECT_EQ(enemy.target, nullptr);
+}
+
+}  // namespace
