@@ -1,0 +1,122 @@
+#include <vector>
+
+#include "platform/physics/PhysicsScene.h"
+
+using namespace platform;
+
+namespace {
+
+// Records the trigger callbacks of its object as "enter:other" / "exit:other".
+struct TriggerLog : Component {
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& other) override {
+        log->push_back(gameObject().name() + " enter " + other.gameObject().name());
+    }
+    void onTriggerExit(Collider& other) override {
+        log->push_back(gameObject().name() + " exit " + other.gameObject().name());
+    }
+};
+
+// Turns the object's collider into a trigger in its own creation step.
+struct MakeTrigger : Component {
+    void onCreate() override { getComponent<Collider>()->setTrigger(true); }
+};
+
+}  // namespace
+
+class Triggers : public PhysicsScene {
+protected:
+    std::vector<std::string> log;
+    SphereCollider& logged(const std::string& name, const Vector3& pos, bool trigger) {
+        auto& s = sphere(name, pos);
+        s.setTrigger(trigger);
+        s.gameObject().addComponent<TriggerLog>().log = &log;
+        return s;
+    }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        out.swap(log);
+        return out;
+    }
+};
+
+TEST_F(Triggers, EnterAndExitReachBothObjectsAfterTheStep) {
+    logged("zone", {0, 0, 0}, true);
+    auto& mover = logged("mover", {5, 0, 0}, false);
+    auto& body = mover.gameObject().addComponent<Rigidbody>();
+    body.setKinematic(true);
+    build();
+    steps(2);
+    EXPECT_TRUE(take().empty());
+
+    mover.transform().setPosition({0.8f, 0, 0});
+    EXPECT_TRUE(take().empty());  // nothing until a physics step
+    steps(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter mover", "mover enter zone"}));
+    steps(3);
+    EXPECT_TRUE(take().empty());
+
+    mover.transform().setPosition({5, 0, 0});
+    steps(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone exit mover", "mover exit zone"}));
+}
+
+TEST_F(Triggers, StaticTriggerPairsWithStaticAndCharacterColliders) {
+    logged("zone", {0, 0, 0}, true);
+    logged("wall", {0.5f, 0, 0}, false);
+    auto& cc = object("player", {0, 0.8f, 0}).addComponent<CharacterController>();
+    cc.gameObject().addComponent<TriggerLog>().log = &log;
+    logged("apart", {0, 0, 0}, false).gameObject().setActive(false);
+    build();
+    steps(1);
+    std::vector<std::string> got = take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"player enter zone", "wall enter zone", "zone enter player",
+                                             "zone enter wall"}));
+}
+
+TEST_F(Triggers, SwitchingOffOrDestroyingInsideAVolumeLeaves) {
+    logged("zone", {0, 0, 0}, true);
+    auto& a = logged("a", {0.2f, 0, 0}, false);
+    auto& b = logged("b", {-0.2f, 0, 0}, false);
+    build();
+    steps(1);
+    take();
+
+    a.setEnabled(false);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone exit a", "a exit zone"}));
+    engine.destroy(b.gameObject());
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone exit b"}));
+    steps(2);
+    EXPECT_TRUE(take().empty());
+
+    a.setEnabled(true);
+    steps(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter a", "a enter zone"}));
+}
+
+TEST_F(Triggers, ColliderMadeTriggerInItsCreationStepWorks) {
+    auto& zone = sphere("zone", {0, 0, 0});
+    zone.gameObject().addComponent<MakeTrigger>();
+    zone.gameObject().addComponent<TriggerLog>().log = &log;
+    auto& body = sphere("ball", {0, 3, 0});
+    body.gameObject().addComponent<Rigidbody>();
+    build();
+    EXPECT_TRUE(zone.isTrigger());
+    steps(60);  // the ball falls through the zone
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter ball", "zone exit ball"}));
+}
+
+TEST_F(Triggers, SleepingBodyInsideStaysInside) {
+    logged("zone", {0, 0.7f, 0}, true);
+    box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& ball = logged("ball", {0, 0.5f, 0}, false);
+    auto& rb = ball.gameObject().addComponent<Rigidbody>();
+    build();
+    steps(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter ball", "ball enter zone"}));
+    rb.sleep();
+    steps(20);
+    EXPECT_TRUE(rb.isSleeping());
+    EXPECT_TRUE(take().empty());
+}
