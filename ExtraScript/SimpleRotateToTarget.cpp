@@ -5,7 +5,7 @@
 using platform::Quaternion;
 using platform::Vector3;
 
-void SimpleRotateToTarget::RotateNow(platform::Transform* newTarget) {
+void SimpleRotateToTarget::RotateNow(platform::Ref<platform::Transform> newTarget) {
     target = newTarget;
     shouldRotate = true;
 }

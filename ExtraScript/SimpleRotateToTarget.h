@@ -11,7 +11,7 @@ public:
     float rotationSpeed = 360.0f;
 
     /// Sets the target and starts (or redirects) the turn.
-    void RotateNow(platform::Transform* newTarget);
+    void RotateNow(platform::Ref<platform::Transform> newTarget);
 
     void onUpdate() override;
 
