@@ -8,7 +8,9 @@
 #include "QualityManager.h"
 #include "RandomDialoguePlayer.h"
 #include "SceneLoader.h"
-#include "SimpleRotateToTarget.h"
+#include "PlayerWeaponIK.h"
+#include "RigidbodyTeleporter.h"
+#include "RotateToLayerTarget.h"
 #include "WireGenerator.h"
 #include "levels/Levels.h"
 #include "platform/app/Application.h"
@@ -19,6 +21,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/SvgWriter.h"
 #include "platform/storage/Preferences.h"
 
@@ -43,7 +48,15 @@ struct Shell {
     Ref<Transform> partner;
     Ref<RandomDialoguePlayer> dialogue;
     Ref<AudioSource> voice;
-    Ref<SimpleRotateToTarget> turn;
+    Ref<RotateToLayerTarget> turn;
+    Ref<PlayerWeaponIK> weaponIK;
+    Ref<Animator> playerAnimator;
+    Ref<RigidbodyTeleporter> teleporter;
+    Ref<Rigidbody> crate;
+    Ref<Transform> pad;
+    std::vector<Vector3> playerPath;
+    Vector3 crateBefore;
+    Vector3 crateAfter;
     Ref<WireGenerator> wire;
     Ref<Transform> postA;
     Ref<Transform> postB;
@@ -92,17 +105,46 @@ void buildYard(Engine& e, Shell& s) {
     e.createObject("Quality (yard copy)").addComponent<QualityManager>();
     s.loader = &e.createObject("Yard Buttons").addComponent<SceneLoader>();
 
+    // The player walks in with a kinematic body so that the partner's trigger volume sees it.
     auto& player = e.createObject("Player");
     player.setTag("Player");
     player.setLayer(kPlayerLayer);
-    player.transform().setPosition({0, 0, 0});
+    player.transform().setPosition({-6, 0, 3});
+    player.addComponent<SphereCollider>().radius = 0.4f;
+    player.addComponent<Rigidbody>().setKinematic(true);
+    auto& animator = player.addComponent<Animator>();
+    animator.setLayerIK(0, true);
+    auto& weaponIK = player.addComponent<PlayerWeaponIK>();
+    weaponIK.animator = &animator;
+    auto& rightRoot = e.createObject("Right Weapon Root", &player.transform());
+    rightRoot.transform().setLocalPosition({0.4f, 1.1f, 0.3f});
+    auto& holstered = e.createObject("Axe (holstered)", &rightRoot.transform());
+    holstered.setActive(false);
+    holstered.addComponent<WeaponIKTargets>();
+    auto& sword = e.createObject("Sword", &rightRoot.transform());
+    auto& gripR = e.createObject("Grip R", &sword.transform());
+    gripR.transform().setLocalPosition({0, 0, 0.05f});
+    auto& gripL = e.createObject("Grip L", &sword.transform());
+    gripL.transform().setLocalPosition({0, 0, -0.12f});
+    auto& swordIK = sword.addComponent<WeaponIKTargets>();
+    swordIK.rightHandIK = &gripR.transform();
+    swordIK.leftHandIK = &gripL.transform();
+    weaponIK.rightWeaponRoot = &rightRoot.transform();
     s.player = &player.transform();
+    s.playerAnimator = &animator;
+    s.weaponIK = &weaponIK;
 
     auto& partner = e.createObject("Sparring Partner");
     partner.transform().setPosition({0, 0, 4});
     partner.transform().setRotation(Quaternion::euler(0, 90, 0));
+    auto& zone = partner.addComponent<SphereCollider>();
+    zone.radius = 2.5f;
+    zone.setTrigger(true);
+    auto& turn = partner.addComponent<RotateToLayerTarget>();
+    turn.useTrigger = true;
+    turn.rotationSpeed = 180;
     s.partner = &partner.transform();
-    s.turn = &partner.addComponent<SimpleRotateToTarget>();
+    s.turn = &turn;
     auto& voice = partner.addComponent<AudioSource>();
     auto& dialogue = partner.addComponent<RandomDialoguePlayer>();
     dialogue.audioSource = &voice;
@@ -113,6 +155,18 @@ void buildYard(Engine& e, Shell& s) {
     dialogue.autoPlayDuringFight = true;
     s.dialogue = &dialogue;
     s.voice = &voice;
+
+    auto& crate = e.createObject("Crate");
+    crate.transform().setPosition({3, 0.5f, -1});
+    crate.addComponent<SphereCollider>().radius = 0.5f;
+    auto& crateBody = crate.addComponent<Rigidbody>();
+    crateBody.setUseGravity(false);
+    s.crate = &crateBody;
+    s.teleporter = &crate.addComponent<RigidbodyTeleporter>();
+    auto& pad = e.createObject("Teleport Pad");
+    pad.transform().setPosition({6, 0.5f, 3});
+    pad.transform().setRotation(Quaternion::euler(0, 45, 0));
+    s.pad = &pad.transform();
 
     auto& postA = e.createObject("Post A");
     postA.transform().setPosition({-4, 3, 7});
@@ -161,6 +215,16 @@ void writeTopView(const Shell& s, const std::string& path) {
         svg.circle({p.x, p.z}, 0.2f, grey, true);
         svg.text({p.x - 0.6f, p.z - 0.6f}, post->gameObject().name(), Color::black);
     }
+    if (s.playerPath.size() > 1) {
+        std::vector<Vector2> path;
+        for (const Vector3& p : s.playerPath) path.push_back({p.x, p.z});
+        svg.polyline(path, blue, 1);
+    }
+    if (s.partner) {
+        Vector3 p = s.partner->position();
+        svg.circle({p.x, p.z}, 2.5f, Color{0.5f, 0.7f, 1, 1}, false, 1);
+        svg.text({p.x - 1.2f, p.z + 2.7f}, "trigger volume", blue);
+    }
     for (const Ref<Transform>& who : {s.player, s.partner}) {
         if (!who) continue;
         Vector3 p = who->position();
@@ -168,6 +232,21 @@ void writeTopView(const Shell& s, const std::string& path) {
         svg.circle({p.x, p.z}, 0.35f, blue, true);
         svg.line({p.x, p.z}, {p.x + f.x, p.z + f.z}, blue, 2);
         svg.text({p.x + 0.5f, p.z - 0.2f}, who->gameObject().name(), Color::black);
+    }
+    if (s.pad) {
+        Vector3 p = s.pad->position();
+        svg.rect({p.x - 0.7f, p.z - 0.7f}, {p.x + 0.7f, p.z + 0.7f}, Color::green, false, 2);
+        svg.text({p.x - 0.7f, p.z + 0.9f}, "Teleport Pad", Color::black);
+    }
+    if (s.crateBefore != s.crateAfter) {
+        svg.rect({s.crateBefore.x - 0.5f, s.crateBefore.z - 0.5f}, {s.crateBefore.x + 0.5f, s.crateBefore.z + 0.5f},
+                 grey, false, 2);
+        svg.line({s.crateBefore.x, s.crateBefore.z}, {s.crateAfter.x, s.crateAfter.z}, Color::green, 1);
+        svg.text({s.crateBefore.x - 0.5f, s.crateBefore.z - 1.0f}, "crate before the teleport", Color::black);
+    }
+    if (s.crate) {
+        Vector3 p = s.crate->position();
+        svg.rect({p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f}, grey, true);
     }
     svg.save(path);
 }
@@ -207,8 +286,8 @@ DemoLevel menuLevel() {
     level.name = "menu";
     level.description =
         "game shell: remembered quality level, frame-rate cap, music fades, outfits, then a yard with voice lines, "
-        "a turn to face the player and a generated wire";
-    level.defaultSeconds = 11.5f;
+        "hands on a sword's grips, a turn to face the player, a teleport and a generated wire";
+    level.defaultSeconds = 11.0f;
     auto shell = std::make_shared<Shell>();
     level.setup = [shell](DemoRunner& run) {
         Shell& s = *shell;
@@ -300,26 +379,64 @@ DemoLevel menuLevel() {
             return "Sparring Partner says " + s.voice->oneShots().back().clip->name;
         });
         run.at(4.5f, [&s, &run] {
-            run.note("fight begins: voice lines every 1 to 2 s; Sparring Partner turns to face the player (heading " +
-                     heading(*s.partner) + ")");
+            run.note("fight begins: voice lines every 1 to 2 s; the player draws the sword");
             s.dialogue->StartRandomDialogueLoop();
-            s.turn->RotateNow(s.player.get());
+            s.weaponIK->RefreshWeaponIK();
         });
-        // A turn is reported once it settles: the heading stops changing.
+        run.watch([&s, last = std::make_shared<std::string>()]() -> std::optional<std::string> {
+            if (!s.playerAnimator) return std::nullopt;
+            const Animator& a = *s.playerAnimator;
+            std::string state = a.getIKPositionWeight(AvatarIKGoal::RightHand) > 0 ? "on" : "off";
+            if (state == *last) return std::nullopt;
+            bool first = last->empty();
+            *last = state;
+            if (first && state == "off") return std::nullopt;
+            if (state == "off") return std::string("hand IK weights 0: hands free");
+            return "hands on the sword's grips: right " + TextFormat::vector(a.getIKPosition(AvatarIKGoal::RightHand)) +
+                   ", left " + TextFormat::vector(a.getIKPosition(AvatarIKGoal::LeftHand));
+        });
+        // The player walks toward the partner from 5 s to 7 s.
+        run.everyFrame([&s, &run] {
+            if (!s.player) return;
+            float t = run.now();
+            if (t > 5.0f && t <= 7.0f) s.player->translate({2.2f * run.options().dt, 0, 0});
+            if (s.playerPath.empty() || Vector3::distance(s.playerPath.back(), s.player->position()) > 0.25f)
+                s.playerPath.push_back(s.player->position());
+        });
+        run.at(5.0f, [&run] { run.note("the player walks toward the Sparring Partner"); });
+        // A turn is reported when it starts and once it settles (the heading stops changing).
         run.watch([&s, last = std::make_shared<std::string>(), moving = std::make_shared<bool>(false)]() -> std::optional<std::string> {
             if (!s.partner) return std::nullopt;
             std::string h = heading(*s.partner);
             bool changed = !last->empty() && h != *last;
+            std::string before = *last;
             *last = h;
-            if (changed) {
+            if (changed && !*moving) {
                 *moving = true;
-                return std::nullopt;
+                return "player entered the trigger: Sparring Partner turns from heading " + before;
             }
-            if (!*moving) return std::nullopt;
+            if (changed || !*moving) return std::nullopt;
             *moving = false;
             return "Sparring Partner faces the player (heading " + h + ")";
         });
-        run.at(9.5f, [&s, &run] {
+        run.at(7.5f, [&s, &run] {
+            run.note("the player holsters the sword");
+            s.weaponIK->ClearWeaponIK();
+        });
+        run.at(8.0f, [&s, &run] {
+            s.crate->setVelocity({1.5f, 0, 0});
+            s.crate->setAngularVelocity({0, 3, 0});
+            run.note("crate pushed: sliding at " + TextFormat::vector(s.crate->velocity()));
+        });
+        run.at(9.0f, [&s, &run] {
+            s.crateBefore = s.crate->position();
+            s.teleporter->TeleportTo(s.pad);
+            s.crateAfter = s.crate->position();
+            run.note("crate teleported from " + TextFormat::vector(s.crateBefore) + " to the pad " +
+                     TextFormat::vector(s.crateAfter) + ", heading " + heading(s.crate->transform()) +
+                     ", velocity " + TextFormat::vector(s.crate->velocity()));
+        });
+        run.at(9.6f, [&s, &run] {
             run.note("fight ends: voice lines stop");
             s.dialogue->StopRandomDialogueLoop();
         });
