@@ -216,9 +216,9 @@ void writeTopView(const Shell& s, const std::string& path) {
         svg.text({p.x - 0.6f, p.z - 0.6f}, post->gameObject().name(), Color::black);
     }
     if (s.playerPath.size() > 1) {
-        std::vector<Vector2> path;
-        for (const Vector3& p : s.playerPath) path.push_back({p.x, p.z});
-        svg.polyline(path, blue, 1);
+        std::vector<Vector2> walked;
+        for (const Vector3& p : s.playerPath) walked.push_back({p.x, p.z});
+        svg.polyline(walked, blue, 1);
     }
     if (s.partner) {
         Vector3 p = s.partner->position();
