@@ -1,0 +1,5 @@
+#include "TPoseApplier.h"
+
+void TPoseApplier::onStart() {}
+
+void TPoseApplier::onUpdate() {}

@@ -1,0 +1,459 @@
+#include <cmath>
+#include <memory>
+
+#include "AudioManagerWithFade.h"
+#include "FPSManager.h"
+#include "FrameRateDisplay.h"
+#include "OutfitManager.h"
+#include "QualityManager.h"
+#include "RandomDialoguePlayer.h"
+#include "SceneLoader.h"
+#include "PlayerWeaponIK.h"
+#include "RigidbodyTeleporter.h"
+#include "RotateToLayerTarget.h"
+#include "WireGenerator.h"
+#include "levels/Levels.h"
+#include "platform/app/Application.h"
+#include "platform/app/QualitySettings.h"
+#include "platform/app/SceneManager.h"
+#include "platform/app/SystemInfo.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Random.h"
+#include "platform/core/TextFormat.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/SvgWriter.h"
+#include "platform/storage/Preferences.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kPlayerLayer = 8;
+
+// Handles into the scene that is loaded; the scripted actions reach the objects through them.
+struct Shell {
+    // menu
+    Ref<SceneLoader> loader;
+    Ref<Dropdown> dropdown;
+    Ref<Text> fpsText;
+    Ref<Text> displayText;
+    Ref<AudioManagerWithFade> music;
+    Ref<AudioSource> musicSource;
+    Ref<OutfitManager> outfits;
+    // yard
+    Ref<Transform> player;
+    Ref<Transform> partner;
+    Ref<RandomDialoguePlayer> dialogue;
+    Ref<AudioSource> voice;
+    Ref<RotateToLayerTarget> turn;
+    Ref<PlayerWeaponIK> weaponIK;
+    Ref<Animator> playerAnimator;
+    Ref<RigidbodyTeleporter> teleporter;
+    Ref<Rigidbody> crate;
+    Ref<Transform> pad;
+    std::vector<Vector3> playerPath;
+    Vector3 crateBefore;
+    Vector3 crateAfter;
+    Ref<WireGenerator> wire;
+    Ref<Transform> postA;
+    Ref<Transform> postB;
+};
+
+std::string heading(const Transform& t) { return TextFormat::fixed(t.eulerAngles().y, 0); }
+
+void buildMenu(Engine& e, Shell& s) {
+    e.createObject("Quality").addComponent<QualityManager>();
+    s.loader = &e.createObject("Menu Buttons").addComponent<SceneLoader>();
+
+    auto& dropdown = e.createObject("FPS Dropdown").addComponent<Dropdown>();
+    auto& fpsText = e.createObject("FPS Label").addComponent<Text>();
+    auto& fps = e.createObject("FPS Manager").addComponent<FPSManager>();
+    fps.fpsDropdown = &dropdown;
+    fps.fpsText = &fpsText;
+    auto& display = e.createObject("Frame Rate Display").addComponent<FrameRateDisplay>();
+    display.fpsText = &e.createObject("Display Label").addComponent<Text>();
+    s.dropdown = &dropdown;
+    s.fpsText = &fpsText;
+    s.displayText = display.fpsText;
+
+    auto& ambience = e.createObject("Ambience").addComponent<AudioSource>();
+    ambience.clip = AudioClip::create("wind loop", 30);
+    ambience.loop = true;
+    ambience.playOnAwake = true;
+    auto& musicSource = e.createObject("Music").addComponent<AudioSource>();
+    auto& music = e.createObject("Music Manager").addComponent<AudioManagerWithFade>();
+    music.audioSource = &musicSource;
+    music.audioClips = {AudioClip::create("menu theme", 90)};
+    music.masterVolume = 0.8f;
+    music.fadeInDuration = 1.0f;
+    music.fadeOutDuration = 0.5f;
+    s.music = &music;
+    s.musicSource = &musicSource;
+
+    auto& character = e.createObject("Character Preview");
+    auto& outfits = character.addComponent<OutfitManager>();
+    for (const char* name : {"Outfit_Street", "Outfit_Armor", "Outfit_Ninja"})
+        outfits.outfits.emplace_back(e.createObject(name, &character.transform()));
+    s.outfits = &outfits;
+}
+
+void buildYard(Engine& e, Shell& s) {
+    // A duplicate from the yard's own scene file: the one from the menu is kept.
+    e.createObject("Quality (yard copy)").addComponent<QualityManager>();
+    s.loader = &e.createObject("Yard Buttons").addComponent<SceneLoader>();
+
+    // The player walks in with a kinematic body so that the partner's trigger volume sees it.
+    auto& player = e.createObject("Player");
+    player.setTag("Player");
+    player.setLayer(kPlayerLayer);
+    player.transform().setPosition({-6, 0, 3});
+    player.addComponent<SphereCollider>().radius = 0.4f;
+    player.addComponent<Rigidbody>().setKinematic(true);
+    auto& animator = player.addComponent<Animator>();
+    animator.setLayerIK(0, true);
+    auto& weaponIK = player.addComponent<PlayerWeaponIK>();
+    weaponIK.animator = &animator;
+    auto& rightRoot = e.createObject("Right Weapon Root", &player.transform());
+    rightRoot.transform().setLocalPosition({0.4f, 1.1f, 0.3f});
+    auto& holstered = e.createObject("Axe (holstered)", &rightRoot.transform());
+    holstered.setActive(false);
+    holstered.addComponent<WeaponIKTargets>();
+    auto& sword = e.createObject("Sword", &rightRoot.transform());
+    auto& gripR = e.createObject("Grip R", &sword.transform());
+    gripR.transform().setLocalPosition({0, 0, 0.05f});
+    auto& gripL = e.createObject("Grip L", &sword.transform());
+    gripL.transform().setLocalPosition({0, 0, -0.12f});
+    auto& swordIK = sword.addComponent<WeaponIKTargets>();
+    swordIK.rightHandIK = &gripR.transform();
+    swordIK.leftHandIK = &gripL.transform();
+    weaponIK.rightWeaponRoot = &rightRoot.transform();
+    s.player = &player.transform();
+    s.playerAnimator = &animator;
+    s.weaponIK = &weaponIK;
+
+    auto& partner = e.createObject("Sparring Partner");
+    partner.transform().setPosition({0, 0, 4});
+    partner.transform().setRotation(Quaternion::euler(0, 90, 0));
+    auto& zone = partner.addComponent<SphereCollider>();
+    zone.radius = 2.5f;
+    zone.setTrigger(true);
+    auto& turn = partner.addComponent<RotateToLayerTarget>();
+    turn.useTrigger = true;
+    turn.rotationSpeed = 180;
+    s.partner = &partner.transform();
+    s.turn = &turn;
+    auto& voice = partner.addComponent<AudioSource>();
+    auto& dialogue = partner.addComponent<RandomDialoguePlayer>();
+    dialogue.audioSource = &voice;
+    dialogue.dialogueClips = {AudioClip::create("\"Is that all you've got?\"", 1.2f),
+                              AudioClip::create("\"Come on!\"", 0.8f), AudioClip::create("\"Too slow!\"", 0.9f)};
+    dialogue.minDelay = 1.0f;
+    dialogue.maxDelay = 2.0f;
+    dialogue.autoPlayDuringFight = true;
+    s.dialogue = &dialogue;
+    s.voice = &voice;
+
+    auto& crate = e.createObject("Crate");
+    crate.transform().setPosition({3, 0.5f, -1});
+    crate.addComponent<SphereCollider>().radius = 0.5f;
+    auto& crateBody = crate.addComponent<Rigidbody>();
+    crateBody.setUseGravity(false);
+    s.crate = &crateBody;
+    s.teleporter = &crate.addComponent<RigidbodyTeleporter>();
+    auto& pad = e.createObject("Teleport Pad");
+    pad.transform().setPosition({6, 0.5f, 3});
+    pad.transform().setRotation(Quaternion::euler(0, 45, 0));
+    s.pad = &pad.transform();
+
+    auto& postA = e.createObject("Post A");
+    postA.transform().setPosition({-4, 3, 7});
+    auto& postB = e.createObject("Post B");
+    postB.transform().setPosition({5, 2.5f, 7});
+    auto& wire = e.createObject("Wire").addComponent<WireGenerator>();
+    wire.transform().setPosition({0.5f, 2.75f, 7});
+    wire.startPoint = &postA.transform();
+    wire.endPoint = &postB.transform();
+    wire.sag = 1.6f;
+    wire.radius = 0.08f;
+    // The level designer's editor command, run while the scene is built.
+    wire.GenerateWire();
+    s.wire = &wire;
+    s.postA = &postA.transform();
+    s.postB = &postB.transform();
+}
+
+// World positions of the wire mesh's ring centres, start to end.
+std::vector<Vector3> wireCentres(const WireGenerator& wire) {
+    std::vector<Vector3> out;
+    const auto& mesh = wire.mesh();
+    if (!mesh) return out;
+    int R = wire.radialSegments;
+    for (int i = 0; i <= wire.lengthSegments; ++i) {
+        Vector3 c;
+        for (int j = 0; j < R; ++j) c += mesh->vertices[static_cast<std::size_t>(i * R + j)];
+        out.push_back(wire.transform().transformPoint(c / static_cast<float>(R)));
+    }
+    return out;
+}
+
+void writeTopView(const Shell& s, const std::string& path) {
+    SvgWriter svg(-7, -2, 8, 10, 40);
+    const Color grey{0.6f, 0.6f, 0.6f, 1}, blue{0.2f, 0.4f, 1, 1}, orange{1, 0.55f, 0.1f, 1};
+    svg.text({-6.8f, 9.4f}, "yard, top view (x right, z up)", Color::black, 14);
+    if (s.wire) {
+        std::vector<Vector2> pts;
+        for (const Vector3& p : wireCentres(*s.wire)) pts.push_back({p.x, p.z});
+        svg.polyline(pts, orange, 3);
+        svg.text({-1, 7.4f}, "generated wire", orange);
+    }
+    for (const Ref<Transform>& post : {s.postA, s.postB}) {
+        if (!post) continue;
+        Vector3 p = post->position();
+        svg.circle({p.x, p.z}, 0.2f, grey, true);
+        svg.text({p.x - 0.6f, p.z - 0.6f}, post->gameObject().name(), Color::black);
+    }
+    if (s.playerPath.size() > 1) {
+        std::vector<Vector2> walked;
+        for (const Vector3& p : s.playerPath) walked.push_back({p.x, p.z});
+        svg.polyline(walked, blue, 1);
+    }
+    if (s.partner) {
+        Vector3 p = s.partner->position();
+        svg.circle({p.x, p.z}, 2.5f, Color{0.5f, 0.7f, 1, 1}, false, 1);
+        svg.text({p.x - 1.2f, p.z + 2.7f}, "trigger volume", blue);
+    }
+    for (const Ref<Transform>& who : {s.player, s.partner}) {
+        if (!who) continue;
+        Vector3 p = who->position();
+        Vector3 f = who->forward();
+        svg.circle({p.x, p.z}, 0.35f, blue, true);
+        svg.line({p.x, p.z}, {p.x + f.x, p.z + f.z}, blue, 2);
+        svg.text({p.x + 0.5f, p.z - 0.2f}, who->gameObject().name(), Color::black);
+    }
+    if (s.pad) {
+        Vector3 p = s.pad->position();
+        svg.rect({p.x - 0.7f, p.z - 0.7f}, {p.x + 0.7f, p.z + 0.7f}, Color::green, false, 2);
+        svg.text({p.x - 0.7f, p.z + 0.9f}, "Teleport Pad", Color::black);
+    }
+    if (s.crateBefore != s.crateAfter) {
+        svg.rect({s.crateBefore.x - 0.5f, s.crateBefore.z - 0.5f}, {s.crateBefore.x + 0.5f, s.crateBefore.z + 0.5f},
+                 grey, false, 2);
+        svg.line({s.crateBefore.x, s.crateBefore.z}, {s.crateAfter.x, s.crateAfter.z}, Color::green, 1);
+        svg.text({s.crateBefore.x - 0.5f, s.crateBefore.z - 1.0f}, "crate before the teleport", Color::black);
+    }
+    if (s.crate) {
+        Vector3 p = s.crate->position();
+        svg.rect({p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f}, grey, true);
+    }
+    svg.save(path);
+}
+
+void writeSideView(const Shell& s, const std::string& path) {
+    SvgWriter svg(-6, -0.5f, 7, 4.5f, 50);
+    const Color grey{0.4f, 0.4f, 0.4f, 1}, orange{1, 0.55f, 0.1f, 1}, dashed{0.7f, 0.7f, 0.7f, 1};
+    svg.text({-5.8f, 4.1f}, "wire between the posts, side view (x right, y up)", Color::black, 14);
+    svg.line({-6, 0}, {7, 0}, grey, 1);
+    if (!s.postA || !s.postB || !s.wire) return;
+    Vector3 a = s.postA->position(), b = s.postB->position();
+    svg.line({a.x, 0}, {a.x, a.y}, grey, 6);
+    svg.line({b.x, 0}, {b.x, b.y}, grey, 6);
+    svg.line({a.x, a.y}, {b.x, b.y}, dashed, 1);
+    std::vector<Vector2> pts;
+    float lowest = 1e9f;
+    Vector3 low;
+    for (const Vector3& p : wireCentres(*s.wire)) {
+        pts.push_back({p.x, p.y});
+        if (p.y < lowest) {
+            lowest = p.y;
+            low = p;
+        }
+    }
+    svg.polyline(pts, orange, 3);
+    float chord = a.y + (b.y - a.y) * (low.x - a.x) / (b.x - a.x);
+    svg.line({low.x, chord}, {low.x, low.y}, Color::red, 1);
+    svg.text({low.x + 0.15f, (chord + low.y) / 2}, "sag " + TextFormat::fixed(chord - low.y, 2) + " below the chord",
+             Color::red);
+    svg.save(path);
+}
+
+}  // namespace
+
+DemoLevel menuLevel() {
+    DemoLevel level;
+    level.name = "menu";
+    level.description =
+        "game shell: remembered quality level, frame-rate cap, music fades, outfits, then a yard with voice lines, "
+        "hands on a sword's grips, a turn to face the player, a teleport and a generated wire";
+    level.defaultSeconds = 11.0f;
+    auto shell = std::make_shared<Shell>();
+    level.setup = [shell](DemoRunner& run) {
+        Shell& s = *shell;
+        QualitySettings::setNames({"Performance", "Balanced", "Quality", "Super"});
+        LayerMask::setLayerName(kPlayerLayer, "Player");
+        Random::initState(2024);
+        if (Preferences::hasKey("QualityLevel")) {
+            run.note("stored quality level " + std::to_string(Preferences::getInt("QualityLevel", -1)) +
+                     " found in " + Preferences::filePath().string());
+        } else {
+            run.note("first run: no stored quality level; device memory is " +
+                     std::to_string(SystemInfo::systemMemorySize()) + " MB");
+        }
+        SceneManager::setBuildList({
+            {"menu", [&s](Engine& e) { buildMenu(e, s); }},
+            {"yard", [&s](Engine& e) { buildYard(e, s); }},
+        });
+        SceneManager::loadScene("menu");
+        run.note("scene '" + SceneManager::activeSceneName() + "' loaded (build index " +
+                 std::to_string(SceneManager::activeSceneBuildIndex()) + ")");
+        run.note("quality in force: " + QualityManager::Instance->GetCurrentQualityName() + " (level " +
+                 std::to_string(QualityManager::Instance->GetCurrentQuality()) + ")");
+
+        run.watchValue([] { return std::to_string(Application::targetFrameRate()); },
+                       [](const std::string& v) { return "target frame rate now " + v; }, true);
+        run.watch([&s, last = std::make_shared<int>(-1)]() -> std::optional<std::string> {
+            if (!s.outfits || s.outfits->GetCurrentOutfit() == *last) return std::nullopt;
+            *last = s.outfits->GetCurrentOutfit();
+            return "outfit shown: " + s.outfits->outfits[static_cast<std::size_t>(*last)]->name();
+        });
+        run.watch([&s, last = std::make_shared<std::string>()]() -> std::optional<std::string> {
+            if (!s.musicSource) return std::nullopt;
+            float v = s.musicSource->volume;
+            std::string state = !s.musicSource->isPlaying() ? "stopped"
+                                : v >= s.music->masterVolume ? "at full volume"
+                                                              : "fading";
+            if (state == *last) return std::nullopt;
+            bool first = last->empty();
+            *last = state;
+            if (first && state == "stopped") return std::nullopt;
+            return "music " + state + " (volume " + TextFormat::fixed(v, 2) + ")";
+        });
+        // Menu.
+        run.at(0.5f, [&s, &run] {
+            run.note("player picks \"90 FPS\" in the dropdown");
+            s.dropdown->setValue(2);
+        });
+        run.at(1.0f, [&s, &run] {
+            run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\", display \"" +
+                     s.displayText->text + "\"");
+            s.music->PlayAudioByIndex(0);
+        });
+        run.at(2.2f, [&s, &run] {
+            run.note("outfit button 2 pressed");
+            s.outfits->SelectOutfit(1);
+        });
+        run.at(2.6f, [&s, &run] {
+            run.note("outfit button 8 pressed (there are three outfits)");
+            s.outfits->SelectOutfit(7);
+        });
+        run.at(3.0f, [&s, &run] {
+            run.note("outfit button 3 pressed");
+            s.outfits->SelectOutfit(2);
+        });
+        run.at(3.2f, [&s, &run] {
+            run.note("player picks \"Unlimited\"");
+            s.dropdown->setValue(3);
+        });
+        run.at(3.5f, [&s, &run] {
+            run.note("Play pressed: music fades out");
+            s.music->FadeOutAudio();
+        });
+        run.at(4.2f, [&s, &run] {
+            run.note("Next pressed");
+            s.loader->LoadNextScene();
+        });
+        // Yard.
+        run.at(4.3f, [&s, &run] {
+            run.note("scene '" + SceneManager::activeSceneName() + "' (build index " +
+                     std::to_string(SceneManager::activeSceneBuildIndex()) + "); quality still " +
+                     QualityManager::Instance->GetCurrentQualityName() + "; yard copy of the quality manager " +
+                     (run.engine().find("Quality (yard copy)") ? "kept" : "removed"));
+            run.note("wire generated: " + std::to_string(s.wire->mesh()->vertices.size()) + " vertices, " +
+                     std::to_string(s.wire->mesh()->triangles.size() / 3) + " triangles");
+        });
+        run.watch([&s, seen = std::make_shared<std::size_t>(0)]() -> std::optional<std::string> {
+            if (!s.voice || s.voice->oneShots().size() == *seen) return std::nullopt;
+            *seen = s.voice->oneShots().size();
+            return "Sparring Partner says " + s.voice->oneShots().back().clip->name;
+        });
+        run.at(4.5f, [&s, &run] {
+            run.note("fight begins: voice lines every 1 to 2 s; the player draws the sword");
+            s.dialogue->StartRandomDialogueLoop();
+            s.weaponIK->RefreshWeaponIK();
+        });
+        run.watch([&s, last = std::make_shared<std::string>()]() -> std::optional<std::string> {
+            if (!s.playerAnimator) return std::nullopt;
+            const Animator& a = *s.playerAnimator;
+            std::string state = a.getIKPositionWeight(AvatarIKGoal::RightHand) > 0 ? "on" : "off";
+            if (state == *last) return std::nullopt;
+            bool first = last->empty();
+            *last = state;
+            if (first && state == "off") return std::nullopt;
+            if (state == "off") return std::string("hand IK weights 0: hands free");
+            return "hands on the sword's grips: right " + TextFormat::vector(a.getIKPosition(AvatarIKGoal::RightHand)) +
+                   ", left " + TextFormat::vector(a.getIKPosition(AvatarIKGoal::LeftHand));
+        });
+        // The player walks toward the partner from 5 s to 7 s.
+        run.everyFrame([&s, &run] {
+            if (!s.player) return;
+            float t = run.now();
+            if (t > 5.0f && t <= 7.0f) s.player->translate({2.2f * run.options().dt, 0, 0});
+            if (s.playerPath.empty() || Vector3::distance(s.playerPath.back(), s.player->position()) > 0.25f)
+                s.playerPath.push_back(s.player->position());
+        });
+        run.at(5.0f, [&run] { run.note("the player walks toward the Sparring Partner"); });
+        // A turn is reported when it starts and once it settles (the heading stops changing).
+        run.watch([&s, last = std::make_shared<std::string>(), moving = std::make_shared<bool>(false)]() -> std::optional<std::string> {
+            if (!s.partner) return std::nullopt;
+            std::string h = heading(*s.partner);
+            bool changed = !last->empty() && h != *last;
+            std::string before = *last;
+            *last = h;
+            if (changed && !*moving) {
+                *moving = true;
+                return "player entered the trigger: Sparring Partner turns from heading " + before;
+            }
+            if (changed || !*moving) return std::nullopt;
+            *moving = false;
+            return "Sparring Partner faces the player (heading " + h + ")";
+        });
+        run.at(7.5f, [&s, &run] {
+            run.note("the player holsters the sword");
+            s.weaponIK->ClearWeaponIK();
+        });
+        run.at(8.0f, [&s, &run] {
+            s.crate->setVelocity({1.5f, 0, 0});
+            s.crate->setAngularVelocity({0, 3, 0});
+            run.note("crate pushed: sliding at " + TextFormat::vector(s.crate->velocity()));
+        });
+        run.at(9.0f, [&s, &run] {
+            s.crateBefore = s.crate->position();
+            s.teleporter->TeleportTo(s.pad);
+            s.crateAfter = s.crate->position();
+            run.note("crate teleported from " + TextFormat::vector(s.crateBefore) + " to the pad " +
+                     TextFormat::vector(s.crateAfter) + ", heading " + heading(s.crate->transform()) +
+                     ", velocity " + TextFormat::vector(s.crate->velocity()));
+        });
+        run.at(9.6f, [&s, &run] {
+            run.note("fight ends: voice lines stop");
+            s.dialogue->StopRandomDialogueLoop();
+        });
+        run.at(10.0f, [&s, &run] {
+            run.note("Next pressed on the last scene");
+            s.loader->LoadNextScene();
+        });
+        run.at(10.5f, [&s, &run] {
+            run.note("Quit pressed");
+            s.loader->QuitGame();
+            run.note(std::string("application quit requested: ") + (Application::quitRequested() ? "yes" : "no"));
+        });
+        return true;
+    };
+    level.finish = [shell](DemoRunner& run) {
+        if (!run.options().svgPath.empty()) writeTopView(*shell, run.options().svgPath);
+        if (!run.options().sideSvgPath.empty()) writeSideView(*shell, run.options().sideSvgPath);
+    };
+    return level;
+}

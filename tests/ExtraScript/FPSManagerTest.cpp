@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FPSManager.h"
+#include "FrameRateDisplay.h"
+#include "platform/app/Application.h"
+#include "platform/core/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+class FPSManagerTest : public EngineFixture {
+protected:
+    Text& label(const std::string& name) { return make(name).addComponent<Text>(); }
+};
+
+// A frame length whose first smoothed reading (a tenth of it) gives exactly `rate` frames per second. No float
+// gives exactly 60.5, so the tests use 34.5.
+float frameLengthFor(float rate) {
+    float guess = (1.0f / rate) / 0.1f;
+    for (int i = 0; i < 400; ++i) {
+        for (float dir : {1.0f, 0.0f}) {
+            float dt = guess;
+            for (int k = 0; k < i; ++k) dt = std::nextafter(dt, dir);
+            if (1.0f / ((dt - 0.0f) * 0.1f) == rate) return dt;
+        }
+    }
+    return -1;
+}
+}  // namespace
+
+TEST_F(FPSManagerTest, EmptyDropdownGetsTheFourCapsAndPicksApplyThem) {
+    auto& dropdown = make("dropdown").addComponent<Dropdown>();
+    auto& m = make("fps").addComponent<FPSManager>();
+    m.fpsDropdown = &dropdown;
+    step();
+    EXPECT_EQ(dropdown.options, (std::vector<std::string>{"30 FPS", "60 FPS", "90 FPS", "Unlimited"}));
+    EXPECT_EQ(Application::targetFrameRate(), -1) << "the current value is not applied at start";
+    struct Pick {
+        int index, rate;
+        const char* line;
+    };
+    for (Pick p : {Pick{2, 90, "Target FPS set to 90"}, Pick{0, 30, "Target FPS set to 30"},
+                   Pick{1, 60, "Target FPS set to 60"}, Pick{3, -1, "FPS unlocked"}}) {
+        dropdown.setValue(p.index);
+        EXPECT_EQ(Application::targetFrameRate(), p.rate);
+        EXPECT_EQ(log.infos().back(), p.line);
+    }
+    log.clear();
+    m.OnFPSDropdownChanged(4);
+    m.OnFPSDropdownChanged(-1);
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(FPSManagerTest, DropdownWithOptionsKeepsThemAndTheIndexMappingHolds) {
+    auto& dropdown = make("dropdown").addComponent<Dropdown>();
+    dropdown.addOptions({"Low", "Mid", "High", "Max", "Extra"});
+    make("fps").addComponent<FPSManager>().fpsDropdown = &dropdown;
+    step();
+    EXPECT_EQ(dropdown.options.size(), 5u);
+    dropdown.setValue(3);
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+    dropdown.setValue(0);
+    EXPECT_EQ(Application::targetFrameRate(), 30);
+    dropdown.setValue(4);
+    EXPECT_EQ(Application::targetFrameRate(), 30);
+}
+
+TEST_F(FPSManagerTest, WorksWithoutItsOptionalReferences) {
+    make("fps").addComponent<FPSManager>();
+    step(5);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(FPSManagerTest, DisplaySetsItsTargetAtStartWhateverTheDropdownShows) {
+    auto& dropdown = make("dropdown").addComponent<Dropdown>();
+    make("fps").addComponent<FPSManager>().fpsDropdown = &dropdown;
+    dropdown.addOptions({"a", "b", "c", "d"});
+    dropdown.setValueWithoutNotify(2);
+    auto& display = make("display").addComponent<FrameRateDisplay>();
+    display.fpsText = &label("display-text");
+    step();
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+    dropdown.setValue(0);
+    EXPECT_EQ(Application::targetFrameRate(), 30);
+}
+
+TEST_F(FPSManagerTest, ExactHalfRoundsToEvenInTheManagerAndAwayFromZeroInTheDisplay) {
+    float dt = frameLengthFor(34.5f);
+    ASSERT_GT(dt, 0.0f);
+    auto& m = make("fps").addComponent<FPSManager>();
+    m.fpsText = &label("fps-text");
+    auto& d = make("display").addComponent<FrameRateDisplay>();
+    d.fpsText = &label("display-text");
+    step(1, dt);
+    EXPECT_EQ(m.fpsText->text, "34 FPS");
+    EXPECT_EQ(d.fpsText->text, "FPS: 35");
+}
+
+TEST_F(FPSManagerTest, SmoothedCountsConvergeAndOnlyTheDisplayFollowsTheTimeScale) {
+    auto& m = make("fps").addComponent<FPSManager>();
+    m.fpsText = &label("fps-text");
+    auto& d = make("display").addComponent<FrameRateDisplay>();
+    d.fpsText = &label("display-text");
+    step(1, 1.0f / 60.0f);
+    EXPECT_EQ(m.fpsText->text, "600 FPS") << "the first reading is ten times the rate";
+    step(299, 1.0f / 60.0f);
+    EXPECT_EQ(m.fpsText->text, "60 FPS");
+    EXPECT_EQ(d.fpsText->text, "FPS: 60");
+    Time::setTimeScale(0.2f);
+    step(300, 1.0f / 60.0f);
+    EXPECT_EQ(m.fpsText->text, "60 FPS");
+    EXPECT_EQ(d.fpsText->text, "FPS: 300");
+}
+
+TEST_F(FPSManagerTest, ZeroSmoothedFrameTimeWarnsOnceAndKeepsTheText) {
+    auto& m = make("fps").addComponent<FPSManager>();
+    m.fpsText = &label("fps-text");
+    m.fpsText->text = "--";
+    auto& d = make("display").addComponent<FrameRateDisplay>();
+    d.fpsText = &label("display-text");
+    d.fpsText->text = "--";
+    step(3, 0.0f);
+    EXPECT_EQ(m.fpsText->text, "--");
+    EXPECT_EQ(d.fpsText->text, "--");
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{
+                                  "FPSManager: the smoothed frame time is 0; the frame rate text is left unchanged.",
+                                  "FrameRateDisplay: the smoothed frame time is 0; the frame rate text is left unchanged.",
+                              }));
+    step(1, 0.1f);
+    EXPECT_EQ(m.fpsText->text, "100 FPS");
+    EXPECT_EQ(d.fpsText->text, "FPS: 100");
+}
+
+TEST_F(FPSManagerTest, DisplayWithoutItsLabelWarnsOnceAndStillSetsTheTarget) {
+    auto& d = make("display").addComponent<FrameRateDisplay>();
+    d.fps_val = 45;
+    step(10);
+    EXPECT_EQ(Application::targetFrameRate(), 45);
+    EXPECT_EQ(log.warnings(),
+              std::vector<std::string>{"FrameRateDisplay: 'fpsText' is not set; the frame rate is not shown."});
+}
