@@ -4,3 +4,4 @@
 DemoLevel arenaLevel();
 DemoLevel minigamesLevel();
 DemoLevel traversalLevel();
+DemoLevel menuLevel();
