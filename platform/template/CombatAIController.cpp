@@ -86,6 +86,11 @@ void CombatAIController::endAttack() {
 
 void CombatAIController::onDestroy() { attacking_ = false; }
 
+void CombatAIController::onDisable() {
+    // Destruction drops the attack without the end notice (onDestroy follows).
+    if (attacking_ && !isDestroyed()) endAttack();
+}
+
 void CombatAIController::applyMotion(const Vector3& delta) {
     // A character controller on the object collides and slides; without one the transform moves freely.
     auto* controller = getComponent<CharacterController>();

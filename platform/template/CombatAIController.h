@@ -54,6 +54,8 @@ public:
     virtual void OnDisableAttack() {}
     /// Drops the attack in progress.
     void onDestroy() override;
+    /// Switching the controller off ends an attack in progress (OnDisableAttack runs), so nothing waits on it.
+    void onDisable() override;
 
     /// Chase, consider and run attacks (stage 4).
     void onUpdate() override;

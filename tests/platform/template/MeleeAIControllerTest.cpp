@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;
@@ -150,3 +151,34 @@ TEST_F(MeleeAIControllerTest, DestroyedTargetIsDropped) {
 }
 
 }  // namespace
+
+TEST_F(MeleeAIControllerTest, SwitchingOffMidAttackEndsItButDestructionDoesNot) {
+    placePlayer(1.0f);
+    step(2);
+    ASSERT_TRUE(enemy.isAttacking());
+    enemy.setEnabled(false);
+    EXPECT_FALSE(enemy.isAttacking());
+    EXPECT_EQ(enemy.disableCalls, 1);
+    enemy.setEnabled(true);
+    enemy.attackTimer = 0;
+    step(2);
+    ASSERT_TRUE(enemy.isAttacking());
+    engine.destroy(enemyObject);
+    EXPECT_EQ(enemy.disableCalls, 1);
+}
+
+TEST_F(MeleeAIControllerTest, OwnRuleNeedsTimerPassedNotRagdolledAndAttacksLeft) {
+    MeleeAIController& plain = make("plain").addComponent<MeleeAIController>();
+    step();
+    plain.attackTimer = Time::time() - 0.01f;
+    plain.attackCount = 1;
+    EXPECT_TRUE(plain.canAttack());
+    plain.attackCount = 0;
+    EXPECT_FALSE(plain.canAttack());
+    plain.attackCount = 1;
+    plain.ragdolled = true;
+    EXPECT_FALSE(plain.canAttack());
+    plain.ragdolled = false;
+    plain.attackTimer = Time::time();
+    EXPECT_FALSE(plain.canAttack());
+}
