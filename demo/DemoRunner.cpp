@@ -20,6 +20,10 @@ float DemoRunner::now() const { return static_cast<float>(engine_->timeState().u
 
 void DemoRunner::at(float time, std::function<void()> action) { actions_.push_back({time, std::move(action), false}); }
 
+void DemoRunner::when(std::function<bool()> condition, float delay, std::function<void()> action) {
+    triggers_.push_back({std::move(condition), delay, std::move(action), false});
+}
+
 void DemoRunner::watch(std::function<std::optional<std::string>()> probe) { probes_.push_back(std::move(probe)); }
 
 void DemoRunner::watchValue(std::function<std::string()> value, std::function<std::string(const std::string&)> describe,
@@ -57,5 +61,10 @@ void DemoRunner::run(float seconds) {
         for (auto& p : probes_)
             if (auto line = p()) timeline_.event(now(), std::move(*line));
         for (auto& f : perFrame_) f();
+        for (std::size_t i = 0; i < triggers_.size(); ++i) {
+            if (triggers_[i].fired || !triggers_[i].condition()) continue;
+            triggers_[i].fired = true;
+            at(now() + triggers_[i].delay, triggers_[i].action);
+        }
     }
 }

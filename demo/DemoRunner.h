@@ -32,6 +32,8 @@ public:
 
     /// Runs `action` in the first frame at or after `time` seconds (before the frame is stepped).
     void at(float time, std::function<void()> action);
+    /// Runs `action` `delay` seconds after the first frame in which `condition` holds (checked after each frame).
+    void when(std::function<bool()> condition, float delay, std::function<void()> action);
     /// Runs after every frame; returns a line to record, or nothing.
     void watch(std::function<std::optional<std::string>()> probe);
     /// Records a line when `value` changes (its first value included when `initial` is true).
@@ -54,7 +56,14 @@ private:
     DemoOptions options_;
     Timeline timeline_;
     std::unique_ptr<platform::Engine> engine_;
+    struct Trigger {
+        std::function<bool()> condition;
+        float delay;
+        std::function<void()> action;
+        bool fired;
+    };
     std::vector<Action> actions_;
+    std::vector<Trigger> triggers_;
     std::vector<std::function<std::optional<std::string>()>> probes_;
     std::vector<std::function<void()>> perFrame_;
     int logSink_;

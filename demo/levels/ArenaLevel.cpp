@@ -1,15 +1,26 @@
+#include <cmath>
 #include <memory>
 
+#include "AICombatManager.h"
+#include "CameraShake.h"
 #include "DirectionalEnemyFinder.h"
+#include "EnemyCounter.h"
+#include "EnemyParry.h"
 #include "FightGrappple/GrappleController.h"
 #include "FightGrappple/GrappleReceiver.h"
 #include "FinisherInput.h"
 #include "FinisherModeReceiver.h"
 #include "FinisherSpot.h"
+#include "HitPauseController.h"
+#include "HitPauseRequester.h"
+#include "KnockBackCheck.h"
+#include "MyControlAIMelee.h"
+#include "SlowMotionController.h"
 #include "levels/Levels.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Time.h"
 #include "platform/core/TextFormat.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -17,7 +28,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SvgWriter.h"
+#include "platform/ui/Text.h"
 #include "platform/template/MovementController.h"
 
 using namespace platform;
@@ -30,6 +43,17 @@ constexpr int kHitboxLayer = 11;
 
 /// Stands for the outline effect around the spot: the spot switches it on while a finisher is possible.
 class SpotHighlight : public Component {};
+
+/// The attack clip's hit event on an enemy, forwarded to listeners elsewhere in the scene (the camera shake).
+class AttackHitRelay : public Component {
+public:
+    EventHook<> onHit;
+    void OnAttackHit() { onHit.invoke(); }
+    bool callOperation(std::string_view name) override {
+        static constexpr OperationTable<AttackHitRelay, 1> ops{{{{"OnAttackHit", &AttackHitRelay::OnAttackHit}}}};
+        return ops.call(this, name);
+    }
+};
 
 std::shared_ptr<AnimatorController> playerController() {
     auto c = std::make_shared<AnimatorController>();
@@ -50,6 +74,10 @@ std::shared_ptr<AnimatorController> enemyController() {
     c->addFloat("MoveSet_ID").addFloat("InputMagnitude");
     c->addState("Idle", 1.0f, true);
     c->addState("WallFinisher_Victim", 2.5f, false);
+    c->addState("Attack", 0.6f, false);
+    c->addEvent("Attack", 0.5f, "RequestHitPause");
+    c->addEvent("Attack", 0.5f, "OnAttackHit");
+    c->setNext("Attack", "Idle", 0.1f);
     return c;
 }
 
@@ -67,11 +95,15 @@ struct Arena {
     GrappleController* grapple = nullptr;
     FinisherSpot* spot = nullptr;
     SpotHighlight* highlight = nullptr;
+    EnemyCounter* counter = nullptr;
+    Text* counterText = nullptr;
+    CameraShake* shake = nullptr;
     std::vector<GameObject*> enemies;
     std::vector<Vector2> path;
 };
 
-GameObject& makeEnemy(Engine& e, const std::string& name, const Vector3& pos, const std::shared_ptr<AnimatorController>& controller) {
+GameObject& makeEnemy(Engine& e, const std::string& name, const Vector3& pos, const std::shared_ptr<AnimatorController>& controller,
+                      CameraShake& shake) {
     auto& go = e.createObject(name);
     go.setTag("Enemy");
     go.setLayer(kEnemyLayer);
@@ -81,9 +113,20 @@ GameObject& makeEnemy(Engine& e, const std::string& name, const Vector3& pos, co
     capsule.center = {0, 1, 0};
     capsule.radius = 0.4f;
     go.addComponent<Rigidbody>();
-    go.addComponent<Animator>().controller = controller;
-    go.addComponent<GrappleReceiver>();
-    go.addComponent<FinisherModeReceiver>();
+    auto& anim = go.addComponent<Animator>();
+    anim.controller = controller;
+    auto& ai = go.addComponent<MyControlAIMelee>();
+    ai.attackDuration = 0.6f;
+    ai.attacksPerSequence = 2;
+    ai.minTimeBetweenAttacks = 0.8f;
+    ai.maxTimeBetweenAttacks = 1.6f;
+    ai.attackTimer = 1.5f;  // a moment's grace before the first attack
+    go.addComponent<EnemyParry>().anim = anim;
+    go.addComponent<KnockBackCheck>().obstacleLayer = LayerMask::of(0);
+    go.addComponent<HitPauseRequester>().hitPauseDuration = 0.08f;
+    go.addComponent<AttackHitRelay>().onHit.addOperation(shake, "ShakeCamera");
+    go.addComponent<GrappleReceiver>().scriptsToToggle = {Ref<Component>(ai)};
+    go.addComponent<FinisherModeReceiver>().scriptsToDisable = {Ref<Component>(ai)};
     // A hit box under the same animator, tagged like the body, stays on while the capsule is off.
     auto& hitbox = e.createObject(name + " Hitbox", &go.transform());
     hitbox.setTag("Enemy");
@@ -101,6 +144,20 @@ void build(Engine& e, Arena& a) {
     LayerMask::setLayerName(kHitboxLayer, "EnemyHitbox");
     makeBox(e, "Ground", {0, -0.5f, 5}, {30, 1, 30});
     makeBox(e, "Wall", {0, 1.5f, 10.5f}, {8, 3, 1});
+    e.createObject("Combat Manager").addComponent<AICombatManager>();
+    e.createObject("Hit Pause").addComponent<HitPauseController>();
+    auto& slowMotion = e.createObject("Slow Motion").addComponent<SlowMotionController>();
+    slowMotion.slowMotionTimeScale = 0.3f;
+    slowMotion.slowMotionDuration = 1.0f;
+    slowMotion.recoverySpeed = 1.5f;
+    auto& cameraGo = e.createObject("Main Camera");
+    cameraGo.setTag("MainCamera");
+    cameraGo.transform().setPosition({0, 6, -4});
+    cameraGo.transform().setRotation(Quaternion::euler(35, 0, 0));
+    cameraGo.addComponent<Camera>();
+    auto& shake = cameraGo.addComponent<CameraShake>();
+    shake.shakeAmount = 0.08f;
+    shake.shakeDuration = 0.25f;
 
     auto& player = e.createObject("Player");
     player.setTag("Player");
@@ -126,11 +183,21 @@ void build(Engine& e, Arena& a) {
     grapple.animator = anim;
     auto& receiver = player.addComponent<FinisherModeReceiver>();
     receiver.scriptsToDisable = {Ref<Component>(move), Ref<Component>(grapple)};
+    receiver.OnEnterFinisher.addOperation(slowMotion, "ActivateSlowMotion");
 
     auto enemyAnim = enemyController();
-    a.enemies.push_back(&makeEnemy(e, "Enemy A", {0, 0, 3}, enemyAnim));
-    a.enemies.push_back(&makeEnemy(e, "Enemy B", {-3.5f, 0, 5}, enemyAnim));
-    a.enemies.push_back(&makeEnemy(e, "Enemy C", {3.5f, 0, 6}, enemyAnim));
+    a.enemies.push_back(&makeEnemy(e, "Enemy A", {0, 0, 3}, enemyAnim, shake));
+    a.enemies.push_back(&makeEnemy(e, "Enemy B", {-3.5f, 0, 5}, enemyAnim, shake));
+    a.enemies.push_back(&makeEnemy(e, "Enemy C", {3.5f, 0, 6}, enemyAnim, shake));
+
+    auto& counterGo = e.createObject("Enemy Counter");
+    auto& counter = counterGo.addComponent<EnemyCounter>();
+    auto& label = e.createObject("Counter Label", &counterGo.transform()).addComponent<Text>();
+    counter.counterText = label;
+    for (GameObject* enemy : a.enemies) counter.enemies.emplace_back(enemy);
+    a.counter = &counter;
+    a.counterText = &label;
+    a.shake = &shake;
 
     auto& spotGo = e.createObject("Finisher Spot");
     spotGo.transform().setPosition({0, 0, 8});
@@ -173,14 +240,45 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         });
     };
     walk(0.3f, 1.0f, "walk toward Enemy A");
-    walk(0.75f, 0.0f, "stop");
+    walk(0.8f, 0.0f, "stop");
     press(1.0f, "F", "grab");
     walk(1.6f, 1.0f, "carry the enemy toward the finisher spot");
     walk(3.25f, 0.0f, "stop in the spot");
     press(3.6f, "E", "finisher");
-    walk(6.6f, -1.0f, "walk back out of the spot");
-    walk(7.6f, 0.0f, "stop");
-    press(8.0f, "E", "release");
+    auto finisherOver = [a, seen = std::make_shared<bool>(false)] {
+        if (a->spot->isBusyNow()) *seen = true;
+        return *seen && !a->spot->isBusyNow();
+    };
+    run.when(finisherOver, 0.4f, [&run] {
+        run.note("input: walk back out of the spot");
+        Input::setAxis("Vertical", -1.0f);
+    });
+    run.when(finisherOver, 1.4f, [&run] {
+        run.note("input: stop");
+        Input::setAxis("Vertical", 0.0f);
+    });
+    run.when(finisherOver, 1.8f, [&run] {
+        run.note("input: press E (release)");
+        Input::tapKey("E");
+    });
+    // The finished enemy goes down once it is let go; the other two are beaten in the fight that follows.
+    auto defeat = [&run, a](std::size_t i, const char* how) {
+        return [&run, a, i, how] {
+            GameObject* enemy = a->enemies[i];
+            run.note(enemy->name() + " " + how);
+            run.engine().destroy(*enemy);
+            run.engine().sendMessage(a->counter->gameObject(), "SubtractEnemy");
+        };
+    };
+    auto released = [a, seen = std::make_shared<bool>(false)] {
+        if (a->grapple->IsGrappling()) *seen = true;
+        return *seen && !a->grapple->IsGrappling();
+    };
+    // The finished enemy goes down the moment it is let go, before its own brain wakes up again.
+    a->enemies[0]->getComponent<GrappleReceiver>()->OnExitGrapple.addListener(defeat(0, "goes down (finished)"));
+    run.when(released, 3.5f, defeat(1, "is beaten"));
+    run.when(released, 5.5f, defeat(2, "is beaten"));
+    a->counter->onAllEnemiesDefeated.addListener([&run] { run.note("counter: all enemies finished (event raised)"); });
 
     run.watchValue([a] { return objectName(a->finder->currentTarget); },
                    [a](const std::string& v) {
@@ -201,13 +299,23 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
                    [](const std::string& v) { return v == "1" ? "spot: highlight on" : "spot: highlight off"; }, false);
     run.watchValue([a] { return a->spot->isBusyNow() ? "1" : "0"; },
                    [](const std::string& v) { return v == "1" ? "finisher: started" : "finisher: ended, spot free"; });
+    run.watchValue([] {
+        auto* m = AICombatManager::Instance.get();
+        return m && m->attacker() ? m->attacker()->gameObject().name() : std::string();
+    },
+                   [](const std::string& v) { return v.empty() ? "combat: attack token free" : "combat: token granted to " + v; });
+    run.watchValue([] { return TextFormat::fixed(std::floor(Time::timeScale() * 10.0f + 1e-3f) / 10.0f, 1); },
+                   [](const std::string& v) { return "time scale " + v; });
+    run.watchValue([a] { return a->counterText->text; }, [](const std::string& v) { return "counter text: " + v; }, true);
+    run.watchValue([a] { return a->shake->shaking() ? "1" : "0"; },
+                   [](const std::string& v) { return v == "1" ? "camera shake" : std::string("camera still"); });
     run.watchValue([a] { return a->playerAnim->currentStateName(0); },
                    [](const std::string& v) { return "player animator: " + v; });
     for (GameObject* enemy : a->enemies) {
-        auto* anim = enemy->getComponent<Animator>();
+        Ref<Animator> anim = enemy->getComponent<Animator>();
         std::string name = enemy->name();
-        run.watchValue([anim] { return anim->currentStateName(0); },
-                       [name](const std::string& v) { return name + " animator: " + v; });
+        run.watchValue([anim] { return anim ? anim->currentStateName(0) : std::string("gone"); },
+                       [name](const std::string& v) { return v == "gone" ? name + " removed" : name + " animator: " + v; });
     }
     run.everyFrame([a] {
         Vector3 p = a->player->transform().position();
@@ -237,8 +345,8 @@ void picture(DemoRunner& run, const Arena& a) {
 DemoLevel arenaLevel() {
     DemoLevel level;
     level.name = "arena";
-    level.description = "find an enemy, grab it, carry it to a wall finisher spot, finish it and release it";
-    level.defaultSeconds = 9.0f;
+    level.description = "grab an enemy, carry it to a wall finisher spot and finish it while the others take turns attacking";
+    level.defaultSeconds = 15.5f;
     auto arena = std::make_shared<Arena>();
     level.setup = [arena](DemoRunner& run) {
         *arena = Arena{};

@@ -14,12 +14,18 @@ TEST(ArenaLevel, PlaysTheGrabAndFinishRoadInOrder) {
     const Timeline& t = runner.timeline();
     int at = 0;
     for (const char* step : {"finder: target found: Enemy A", "grapple: grab attempt", "grapple: grabbed and carrying Enemy A",
-                             "spot: player entered", "spot: highlight on", "finisher: started",
+                             "spot: player entered", "spot: highlight on", "finisher: started", "time scale 0.3",
                              "player animator: WallFinisher_Attacker", "Enemy A animator: WallFinisher_Victim",
-                             "finisher: ended", "spot: player left", "grapple: released the enemy"}) {
+                             "time scale 1.0", "finisher: ended", "spot: player left",
+                             "grapple: released the enemy", "Enemy A goes down", "counter text: Enemies Left: 2/3",
+                             "combat: token granted to Enemy B", "camera shake", "combat: attack token free",
+                             "counter: all enemies finished"}) {
         int i = t.find(step, at);
         ASSERT_GE(i, 0) << "missing or out of order: " << step;
         at = i + 1;
     }
     EXPECT_EQ(t.find("warning:"), -1);
+    // Nobody attacks while the player carries an enemy.
+    int grab = t.find("grapple: grabbed"), release = t.find("grapple: released");
+    for (int i = grab; i < release; ++i) EXPECT_EQ(t.lines()[static_cast<std::size_t>(i)].text.find("token granted"), std::string::npos);
 }
