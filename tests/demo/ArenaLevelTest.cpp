@@ -17,7 +17,7 @@ TEST(ArenaLevel, PlaysTheGrabAndFinishRoadInOrder) {
                              "spot: player entered", "spot: highlight on", "finisher: started", "time scale 0.3",
                              "player animator: WallFinisher_Attacker", "Enemy A animator: WallFinisher_Victim",
                              "time scale 1.0", "finisher: ended", "spot: player left",
-                             "grapple: released the enemy", "Enemy A goes down", "counter text: Enemies Left: 2/3",
+                             "Enemy A goes down", "grapple: released the enemy", "counter text: Enemies Left: 2/3",
                              "combat: token granted to Enemy B", "camera shake", "combat: attack token free",
                              "counter: all enemies finished"}) {
         int i = t.find(step, at);
