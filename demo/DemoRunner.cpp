@@ -7,7 +7,7 @@ DemoRunner::DemoRunner(const DemoOptions& options) : options_(options), engine_(
     if (!options_.quiet) timeline_.setEcho(stdout);
     logSink_ = platform::Log::addSink([this](platform::LogLevel level, std::string_view text) {
         const char* prefix = level == platform::LogLevel::Info ? "log: " : (level == platform::LogLevel::Warning ? "warning: " : "error: ");
-        timeline_.event(now(), prefix + std::string(text));
+        timeline_.event(noteTime(), prefix + std::string(text));
     });
 }
 
@@ -46,11 +46,13 @@ void DemoRunner::run(float seconds) {
     while (engine_->timeState().unscaledTime < end) {
         // Actions due by the end of the coming frame are applied before it, as input for that frame.
         float next = now() + dt;
+        actionTime_ = next;
         for (auto& a : actions_) {
             if (a.done || a.time > next + 1e-5f) continue;
             a.done = true;
             a.fn();
         }
+        actionTime_ = -1;
         engine_->frame(dt);
         for (auto& p : probes_)
             if (auto line = p()) timeline_.event(now(), std::move(*line));

@@ -27,6 +27,8 @@ public:
     Timeline& timeline() { return timeline_; }
     const DemoOptions& options() const { return options_; }
     float now() const;
+    /// Time stamp of a line added now: inside scripted actions, the frame they feed.
+    float noteTime() const { return actionTime_ >= 0 ? actionTime_ : now(); }
 
     /// Runs `action` in the first frame at or after `time` seconds (before the frame is stepped).
     void at(float time, std::function<void()> action);
@@ -38,7 +40,7 @@ public:
     /// Runs after every frame with no line (path sampling for pictures).
     void everyFrame(std::function<void()> fn);
     /// Adds a line now.
-    void note(std::string text) { timeline_.event(now(), std::move(text)); }
+    void note(std::string text) { timeline_.event(noteTime(), std::move(text)); }
 
     /// Steps the engine for the given simulated seconds.
     void run(float seconds);
@@ -56,4 +58,5 @@ private:
     std::vector<std::function<std::optional<std::string>()>> probes_;
     std::vector<std::function<void()>> perFrame_;
     int logSink_;
+    float actionTime_ = -1;
 };

@@ -1,14 +1,253 @@
+#include <memory>
+
+#include "DirectionalEnemyFinder.h"
+#include "FightGrappple/GrappleController.h"
+#include "FightGrappple/GrappleReceiver.h"
+#include "FinisherInput.h"
+#include "FinisherModeReceiver.h"
+#include "FinisherSpot.h"
 #include "levels/Levels.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/TextFormat.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/SvgWriter.h"
+#include "platform/template/MovementController.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kEnemyLayer = 8;
+constexpr int kPlayerLayer = 9;
+constexpr int kHitboxLayer = 11;
+
+/// Stands for the outline effect around the spot: the spot switches it on while a finisher is possible.
+class SpotHighlight : public Component {};
+
+std::shared_ptr<AnimatorController> playerController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->addFloat("MoveSet_ID").addFloat("EnemyDistance", 999).addFloat("InputMagnitude").addTrigger("TryGrapple");
+    c->addState("Locomotion", 1.0f, true);
+    c->addState("Grab", 0.6f, false);
+    c->addEvent("Grab", 0.5f, "PerformGrab");
+    c->addEvent("Grab", 0.95f, "EndTryGrab");
+    c->setNext("Grab", "Locomotion", 0.1f);
+    c->addState("WallFinisher_Attacker", 2.5f, false);
+    c->setNext("WallFinisher_Attacker", "Locomotion", 0.2f);
+    c->addTransition("", "Grab", "TryGrapple", 0.05f);
+    return c;
+}
+
+std::shared_ptr<AnimatorController> enemyController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->addFloat("MoveSet_ID").addFloat("InputMagnitude");
+    c->addState("Idle", 1.0f, true);
+    c->addState("WallFinisher_Victim", 2.5f, false);
+    return c;
+}
+
+GameObject& makeBox(Engine& e, const std::string& name, const Vector3& pos, const Vector3& size) {
+    auto& go = e.createObject(name);
+    go.transform().setPosition(pos);
+    go.addComponent<BoxCollider>().size = size;
+    return go;
+}
+
+struct Arena {
+    GameObject* player = nullptr;
+    Animator* playerAnim = nullptr;
+    DirectionalEnemyFinder* finder = nullptr;
+    GrappleController* grapple = nullptr;
+    FinisherSpot* spot = nullptr;
+    SpotHighlight* highlight = nullptr;
+    std::vector<GameObject*> enemies;
+    std::vector<Vector2> path;
+};
+
+GameObject& makeEnemy(Engine& e, const std::string& name, const Vector3& pos, const std::shared_ptr<AnimatorController>& controller) {
+    auto& go = e.createObject(name);
+    go.setTag("Enemy");
+    go.setLayer(kEnemyLayer);
+    go.transform().setPosition(pos);
+    go.transform().setRotation(Quaternion::euler(0, 180, 0));
+    auto& capsule = go.addComponent<CapsuleCollider>();
+    capsule.center = {0, 1, 0};
+    capsule.radius = 0.4f;
+    go.addComponent<Rigidbody>();
+    go.addComponent<Animator>().controller = controller;
+    go.addComponent<GrappleReceiver>();
+    go.addComponent<FinisherModeReceiver>();
+    // A hit box under the same animator, tagged like the body, stays on while the capsule is off.
+    auto& hitbox = e.createObject(name + " Hitbox", &go.transform());
+    hitbox.setTag("Enemy");
+    hitbox.setLayer(kHitboxLayer);
+    auto& sphere = hitbox.addComponent<SphereCollider>();
+    sphere.center = {0, 1, 0};
+    sphere.radius = 0.4f;
+    sphere.setTrigger(true);
+    return go;
+}
+
+void build(Engine& e, Arena& a) {
+    LayerMask::setLayerName(kEnemyLayer, "Enemy");
+    LayerMask::setLayerName(kPlayerLayer, "Player");
+    LayerMask::setLayerName(kHitboxLayer, "EnemyHitbox");
+    makeBox(e, "Ground", {0, -0.5f, 5}, {30, 1, 30});
+    makeBox(e, "Wall", {0, 1.5f, 10.5f}, {8, 3, 1});
+
+    auto& player = e.createObject("Player");
+    player.setTag("Player");
+    player.setLayer(kPlayerLayer);
+    auto& cc = player.addComponent<CharacterController>();
+    cc.center = {0, 1, 0};
+    cc.radius = 0.4f;
+    auto& anim = player.addComponent<Animator>();
+    anim.controller = playerController();
+    auto& move = player.addComponent<MovementController>();
+    auto& finder = player.addComponent<DirectionalEnemyFinder>();
+    finder.enemyLayer = LayerMask::of(kEnemyLayer);
+    finder.animator = anim;
+    finder.tpController = move;
+    // The finisher button is stepped before the grapple, so the shared key starts a finisher rather than a release.
+    player.addComponent<FinisherInput>();
+    auto& grapple = player.addComponent<GrappleController>();
+    auto& anchor = e.createObject("GrabAnchor", &player.transform());
+    anchor.transform().setLocalPosition({0, 0, 0.8f});
+    anchor.transform().setLocalRotation(Quaternion::euler(0, 180, 0));
+    grapple.enemyFinder = finder;
+    grapple.grappleAnchor = anchor.transform();
+    grapple.animator = anim;
+    auto& receiver = player.addComponent<FinisherModeReceiver>();
+    receiver.scriptsToDisable = {Ref<Component>(move), Ref<Component>(grapple)};
+
+    auto enemyAnim = enemyController();
+    a.enemies.push_back(&makeEnemy(e, "Enemy A", {0, 0, 3}, enemyAnim));
+    a.enemies.push_back(&makeEnemy(e, "Enemy B", {-3.5f, 0, 5}, enemyAnim));
+    a.enemies.push_back(&makeEnemy(e, "Enemy C", {3.5f, 0, 6}, enemyAnim));
+
+    auto& spotGo = e.createObject("Finisher Spot");
+    spotGo.transform().setPosition({0, 0, 8});
+    auto& volume = spotGo.addComponent<BoxCollider>();
+    volume.center = {0, 1, 0};
+    volume.size = {3, 2, 3};
+    volume.setTrigger(true);
+    auto& spot = spotGo.addComponent<FinisherSpot>();
+    auto& playerSnap = e.createObject("Player Snap", &spotGo.transform());
+    playerSnap.transform().setLocalPosition({0, 0, 0.2f});
+    auto& enemySnap = e.createObject("Enemy Snap", &spotGo.transform());
+    enemySnap.transform().setLocalPosition({0, 0, 1.2f});
+    enemySnap.transform().setLocalRotation(Quaternion::euler(0, 180, 0));
+    spot.playerSnapPoint = playerSnap.transform();
+    spot.enemySnapPoint = enemySnap.transform();
+    auto& highlight = e.createObject("Spot Outline", &spotGo.transform()).addComponent<SpotHighlight>();
+    spot.outlineComponents = {Ref<Component>(highlight)};
+
+    a.player = &player;
+    a.playerAnim = &anim;
+    a.finder = &finder;
+    a.grapple = &grapple;
+    a.spot = &spot;
+    a.highlight = &highlight;
+}
+
+std::string objectName(const Ref<Transform>& t) { return t ? t->gameObject().name() : std::string("none"); }
+
+void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
+    auto press = [&run](float t, const char* key, const char* what) {
+        run.at(t, [&run, key, what] {
+            run.note(std::string("input: press ") + key + " (" + what + ")");
+            Input::tapKey(key);
+        });
+    };
+    auto walk = [&run](float t, float vertical, const char* what) {
+        run.at(t, [&run, vertical, what] {
+            run.note(std::string("input: ") + what);
+            Input::setAxis("Vertical", vertical);
+        });
+    };
+    walk(0.3f, 1.0f, "walk toward Enemy A");
+    walk(0.75f, 0.0f, "stop");
+    press(1.0f, "F", "grab");
+    walk(1.6f, 1.0f, "carry the enemy toward the finisher spot");
+    walk(3.25f, 0.0f, "stop in the spot");
+    press(3.6f, "E", "finisher");
+    walk(6.6f, -1.0f, "walk back out of the spot");
+    walk(7.6f, 0.0f, "stop");
+    press(8.0f, "E", "release");
+
+    run.watchValue([a] { return objectName(a->finder->currentTarget); },
+                   [a](const std::string& v) {
+                       if (v == "none") return std::string("finder: no target");
+                       return "finder: target found: " + v + " at " +
+                              TextFormat::fixed(a->playerAnim->getFloat("EnemyDistance"), 2) + " units";
+                   },
+                   true);
+    run.watchValue([a] { return a->grapple->isTryingToGrabNow() ? "1" : "0"; },
+                   [](const std::string& v) { return v == "1" ? "grapple: grab attempt (TryGrapple set)" : "grapple: grab attempt over"; });
+    run.watchValue([a] { return a->grapple->IsGrappling() ? objectName(a->grapple->CurrentGrabbedEnemy()) : std::string(); },
+                   [](const std::string& v) { return v.empty() ? "grapple: released the enemy" : "grapple: grabbed and carrying " + v; });
+    run.watchValue([a] { return a->spot->isPlayerInside() ? "1" : "0"; },
+                   [](const std::string& v) { return v == "1" ? "spot: player entered" : "spot: player left"; });
+    run.watchValue([a] { return std::to_string(a->spot->enemiesInsideCount()); },
+                   [](const std::string& v) { return "spot: enemies inside: " + v; });
+    run.watchValue([a] { return a->highlight->enabled() ? "1" : "0"; },
+                   [](const std::string& v) { return v == "1" ? "spot: highlight on" : "spot: highlight off"; }, false);
+    run.watchValue([a] { return a->spot->isBusyNow() ? "1" : "0"; },
+                   [](const std::string& v) { return v == "1" ? "finisher: started" : "finisher: ended, spot free"; });
+    run.watchValue([a] { return a->playerAnim->currentStateName(0); },
+                   [](const std::string& v) { return "player animator: " + v; });
+    for (GameObject* enemy : a->enemies) {
+        auto* anim = enemy->getComponent<Animator>();
+        std::string name = enemy->name();
+        run.watchValue([anim] { return anim->currentStateName(0); },
+                       [name](const std::string& v) { return name + " animator: " + v; });
+    }
+    run.everyFrame([a] {
+        Vector3 p = a->player->transform().position();
+        if (a->path.empty() || (a->path.back() - Vector2(p.x, p.z)).magnitude() > 0.05f) a->path.push_back({p.x, p.z});
+    });
+}
+
+void picture(DemoRunner& run, const Arena& a) {
+    if (run.options().svgPath.empty()) return;
+    SvgWriter svg(-8, -2, 8, 12, 40);
+    svg.rect({-4, 10}, {4, 11}, Color::black, true);
+    svg.rect({-1.5f, 6.5f}, {1.5f, 9.5f}, Color::yellow);
+    svg.text({-1.4f, 6.6f}, "finisher spot", Color::black);
+    for (GameObject* enemy : a.enemies) {
+        Vector3 p = enemy->transform().position();
+        svg.circle({p.x, p.z}, 0.4f, Color::red, true);
+        svg.text({p.x + 0.5f, p.z}, enemy->name(), Color::black);
+    }
+    svg.polyline(a.path, Color::green, 2);
+    Vector3 p = a.player->transform().position();
+    svg.circle({p.x, p.z}, 0.4f, Color::green, true);
+    if (svg.save(run.options().svgPath)) run.note("picture written to " + run.options().svgPath);
+}
+
+}  // namespace
 
 DemoLevel arenaLevel() {
     DemoLevel level;
     level.name = "arena";
-    level.description = "grab an enemy, carry it to a wall finisher spot and finish it";
-    level.defaultSeconds = 1.0f;
-    level.setup = [](DemoRunner& run) {
-        run.engine().createObject("Ground");
-        run.note("arena built");
+    level.description = "find an enemy, grab it, carry it to a wall finisher spot, finish it and release it";
+    level.defaultSeconds = 9.0f;
+    auto arena = std::make_shared<Arena>();
+    level.setup = [arena](DemoRunner& run) {
+        *arena = Arena{};
+        run.engine().beginBatch();
+        build(run.engine(), *arena);
+        run.engine().endBatch();
+        script(run, arena);
         return true;
     };
+    level.finish = [arena](DemoRunner& run) { picture(run, *arena); };
     return level;
 }

@@ -2,3 +2,4 @@
 #include "LevelRegistry.h"
 
 DemoLevel arenaLevel();
+DemoLevel minigamesLevel();

@@ -7,7 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/CharacterController.h"
 
 namespace platform {
 
@@ -24,8 +26,11 @@ void CombatAIController::onStart() {
     if (!target)
         Log::warning("CombatAIController on '" + gameObject().name() +
                      "': target is not set and no object is tagged 'Player'");
+    if (attackCount <= 0) attackCount = std::max(1, attacksPerSequence);
     refreshReferences();
 }
+
+bool CombatAIController::canAttack() { return attackTimer < Time::time() && !ragdolled && attackCount > 0; }
 
 void CombatAIController::refreshReferences() {
     // The fields are plain pointers the game may set at any time; handles catch the ones that died since.
@@ -65,7 +70,6 @@ void CombatAIController::onUpdate() {
 }
 
 void CombatAIController::startAttack(float now) {
-    if (attackCount <= 0) attackCount = std::max(1, attacksPerSequence);
     --attackCount;
     attacking_ = true;
     attackEndTime_ = now + attackDuration;
@@ -76,10 +80,19 @@ void CombatAIController::endAttack() {
     attacking_ = false;
     OnDisableAttack();
     attackTimer = Time::time() + Random::range(minTimeBetweenAttacks, maxTimeBetweenAttacks);
+    // A used-up sequence starts again after the wait.
+    if (attackCount <= 0) attackCount = std::max(1, attacksPerSequence);
 }
 
 void CombatAIController::onDestroy() { attacking_ = false; }
 
-void CombatAIController::applyMotion(const Vector3& delta) { transform().translate(delta); }
+void CombatAIController::applyMotion(const Vector3& delta) {
+    // A character controller on the object collides and slides; without one the transform moves freely.
+    auto* controller = getComponent<CharacterController>();
+    if (controller && controller->isActiveAndEnabled())
+        controller->move(delta);
+    else
+        transform().translate(delta);
+}
 
 }  // namespace platform

@@ -20,7 +20,7 @@ public:
     float attackTimer = 0;
     /// While true the controller does nothing (the body is limp).
     bool ragdolled = false;
-    /// Attacks left in the current sequence (refilled to attacksPerSequence when a new sequence starts).
+    /// Attacks left in the current sequence (filled at start, refilled when a sequence is used up).
     int attackCount = 0;
     /// Own distance to the target at which it stops and fights.
     float combatDistance = 2;
@@ -47,8 +47,9 @@ public:
     void onStart() override;
     /// Distance within which the controller stops chasing and considers attacking.
     virtual float combatRange() const { return combatDistance; }
-    /// Asked each frame an attack is considered; the attack starts only when true.
-    virtual bool canAttack() { return true; }
+    /// Asked each frame an attack is considered; the attack starts only when true. The template's own rule: the
+    /// attack timer is below the game clock, not ragdolled, and attacks are left in the sequence.
+    virtual bool canAttack();
     /// Called when an attack ends.
     virtual void OnDisableAttack() {}
     /// Drops the attack in progress.

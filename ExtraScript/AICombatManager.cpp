@@ -1,0 +1,44 @@
+#include "AICombatManager.h"
+
+#include <algorithm>
+
+#include "MyControlAIMelee.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+using platform::CombatAIController;
+using platform::Ref;
+using platform::Time;
+
+void AICombatManager::onCreate() { Instance = this; }
+
+void AICombatManager::Register(CombatAIController* ai) {
+    Ref<CombatAIController> ref(ai);
+    if (!enemyHandles.insert(ref.handleValue()).second) return;
+    enemies.push_back(ref);
+    float r = platform::Random::range(minCombatRadius, maxCombatRadius);
+    if (auto* melee = dynamic_cast<MyControlAIMelee*>(ai)) melee->customCombatDistance = r;
+}
+
+void AICombatManager::Unregister(CombatAIController* ai) {
+    Ref<CombatAIController> ref(ai);
+    if (enemyHandles.erase(ref.handleValue()) > 0) {
+        auto it = std::find_if(enemies.begin(), enemies.end(), [&](const auto& e) { return e.sameHandle(ref); });
+        if (it != enemies.end()) enemies.erase(it);
+    }
+    if (currentAttacker == ref) currentAttacker.reset();
+}
+
+bool AICombatManager::RequestAttack(CombatAIController* ai) {
+    if (Time::time() < nextAttackTime) return false;
+    Ref<CombatAIController> ref(ai);
+    if (currentAttacker) return currentAttacker == ref;
+    currentAttacker = ref;
+    return true;
+}
+
+void AICombatManager::ReleaseAttack(CombatAIController* ai) {
+    if (!(currentAttacker == Ref<CombatAIController>(ai))) return;
+    currentAttacker.reset();
+    nextAttackTime = Time::time() + delayBetweenAttackers;
+}

@@ -1,0 +1,119 @@
+// Arena combat costs: one frame of a fight with N melee enemies (AI, grapple receivers, parry and idle knock-back
+// checks, the player's finder and lock-on), and start-up registration of N AIs with the combat manager.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "AICombatManager.h"
+#include "AutoLockOnClosestEnemy.h"
+#include "DirectionalEnemyFinder.h"
+#include "CameraShake.h"
+#include "EnemyCounter.h"
+#include "EnemyParry.h"
+#include "FightGrappple/GrappleController.h"
+#include "FightGrappple/GrappleReceiver.h"
+#include "FreeFlow.h"
+#include "HitPauseController.h"
+#include "KnockBackCheck.h"
+#include "MyControlAIMelee.h"
+#include "SlowMotionController.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/template/MovementController.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kEnemyLayer = 9;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Builds the arena: player at the centre, enemies on rings around it, the scene singletons beside them.
+void buildArena(Engine& engine, int enemies) {
+    engine.beginBatch();
+    auto& player = engine.createObject("Player");
+    player.setTag("Player");
+    auto& playerAnimator = player.addComponent<Animator>();
+    player.addComponent<MovementController>();
+    auto& finder = player.addComponent<DirectionalEnemyFinder>();
+    finder.enemyLayer = LayerMask::of(kEnemyLayer);
+    finder.animator = &playerAnimator;
+    auto& grapple = player.addComponent<GrappleController>();
+    grapple.enemyFinder = &finder;
+    grapple.animator = &playerAnimator;
+    auto& lock = player.addComponent<AutoLockOnClosestEnemy>();
+    lock.EnemyLayers = LayerMask::of(kEnemyLayer);
+    lock.TimeBetweenTargetChange = 0.5f;
+    player.addComponent<FreeFlow>();
+    engine.createObject("CombatManager").addComponent<AICombatManager>();
+    engine.createObject("HitPause").addComponent<HitPauseController>();
+    engine.createObject("SlowMotion").addComponent<SlowMotionController>();
+    engine.createObject("Camera").addComponent<CameraShake>();
+    auto& counter = engine.createObject("Counter").addComponent<EnemyCounter>();
+    for (int i = 0; i < enemies; ++i) {
+        // Rings of 2 m spacing starting 3 m out, so a few enemies are in range and the rest chase.
+        int ring = static_cast<int>(std::sqrt(static_cast<float>(i)));
+        float radius = 3.0f + 2.0f * static_cast<float>(ring);
+        float angle = static_cast<float>(i) * 2.39996f;
+        auto& enemy = engine.createObject("Enemy" + std::to_string(i));
+        enemy.setLayer(kEnemyLayer);
+        enemy.transform().setPosition({radius * std::cos(angle), 0, radius * std::sin(angle)});
+        enemy.addComponent<SphereCollider>().radius = 0.4f;
+        auto& body = enemy.addComponent<Rigidbody>();
+        body.setKinematic(true);
+        auto& animator = enemy.addComponent<Animator>();
+        auto& ai = enemy.addComponent<MyControlAIMelee>();
+        ai.attackCount = 1000000;
+        ai.attacksPerSequence = 1000000;
+        enemy.addComponent<EnemyParry>().anim = &animator;
+        enemy.addComponent<KnockBackCheck>();
+        enemy.addComponent<GrappleReceiver>();
+        counter.enemies.push_back(&enemy);
+    }
+    engine.endBatch();
+}
+
+void BM_ArenaFrame(benchmark::State& state) {
+    Log::setFallbackEnabled(false);
+    Random::initState(1);
+    const int n = static_cast<int>(state.range(0));
+    {
+        Engine engine;
+        buildArena(engine, n);
+        engine.runFrames(120, kFrame);  // settle: start steps, first locks, first attacks
+        for (auto _ : state) engine.frame(kFrame);
+    }
+    state.SetComplexityN(n);
+    Log::setFallbackEnabled(true);
+}
+BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// Registration of N AIs with a fresh manager: the "already registered" check must stay cheap.
+void BM_RegisterAIs(benchmark::State& state) {
+    Log::setFallbackEnabled(false);
+    const int n = static_cast<int>(state.range(0));
+    {
+        Engine engine;
+        std::vector<MyControlAIMelee*> ais;
+        engine.beginBatch();
+        for (int i = 0; i < n; ++i) ais.push_back(&engine.createObject("AI").addComponent<MyControlAIMelee>());
+        engine.endBatch();
+        for (auto _ : state) {
+            auto manager = std::make_unique<AICombatManager>();
+            for (MyControlAIMelee* ai : ais) manager->Register(ai);
+            for (MyControlAIMelee* ai : ais) manager->Register(ai);  // every second call finds it registered
+            benchmark::DoNotOptimize(manager->registeredEnemies().data());
+        }
+    }
+    state.SetComplexityN(n);
+    Log::setFallbackEnabled(true);
+}
+BENCHMARK(BM_RegisterAIs)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The minigames: the rhythm circles judged Perfect, Good and Miss; a submission hold started by a paired action
+// trigger and escaped by tapping; skills unlocked through buttons and kept in the preferences for the next run.
+#include <memory>
+#include <string>
+
+#include "Karaoke/CircleNoteObject.h"
+#include "Karaoke/CircleRythmManager.h"
+#include "PairedActionTrigger.h"
+#include "SkillSystem/AnimatorSkillBridge.h"
+#include "SkillSystem/SkillManager.h"
+#include "SubmissionEscape.h"
+#include "levels/Levels.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/TextFormat.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GuiLabels.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace platform;
+
+namespace {
+
+const SkillData dashSkill{"dash", "Dash"};
+const SkillData kickSkill{"kick", "Kick"};
+
+GameObject& buildCircle(Engine& e, Transform* parent) {
+    GameObject& go = e.createObject("Circle", parent);
+    auto& circle = go.addComponent<CircleNoteObject>();
+    go.addComponent<Image>().color = Color{0.2f, 0.6f, 1, 1};
+    go.addComponent<Button>().onClick.addOperation(circle, "OnClick");
+    return go;
+}
+
+std::string flags(const Animator& a) {
+    return std::string("CanDash = ") + (a.getBool("CanDash") ? "true" : "false") +
+           ", CanKick = " + (a.getBool("CanKick") ? "true" : "false");
+}
+
+// The paired states and the flags that the skills and the escape set.
+std::shared_ptr<AnimatorController> controllerWith(const char* pairedState) {
+    auto c = std::make_shared<AnimatorController>();
+    c->addBool("CanDash").addBool("CanKick").addBool("SubmissionEscape");
+    c->addState("Idle", 1, true).addState(pairedState, 2, false);
+    return c;
+}
+
+std::string stateOf(const Animator& a) {
+    return a.isInTransition() ? "fading to \"" + a.nextStateName() + "\"" : "in \"" + a.currentStateName() + "\"";
+}
+
+struct Scene {
+    AudioSource* music = nullptr;
+    CircleRhythmManager* rhythm = nullptr;
+    Text* score = nullptr;
+    Text* feedback = nullptr;
+    GameObject* player = nullptr;
+    Animator* playerAnimator = nullptr;
+    Animator* enemyAnimator = nullptr;
+    SubmissionEscape* escape = nullptr;
+    PairedActionTrigger* trigger = nullptr;
+    Button* unlockDash = nullptr;
+    Button* unlockKick = nullptr;
+};
+
+Scene buildScene(Engine& engine) {
+    Scene s;
+    // Skills first: the bridge reads the store at its start step.
+    engine.createObject("Skills").addComponent<SkillManager>();
+
+    // Rhythm: the music on the manager's own object, circles under the canvas.
+    GameObject& canvas = engine.createObject("Canvas");
+    GameObject& rhythmObject = engine.createObject("Rhythm");
+    s.music = &rhythmObject.addComponent<AudioSource>();
+    s.music->clip = AudioClip::create("minigame song", 6);
+    s.rhythm = &rhythmObject.addComponent<CircleRhythmManager>();
+    s.score = &engine.createObject("Score", &canvas.transform()).addComponent<Text>();
+    s.feedback = &engine.createObject("Feedback", &canvas.transform()).addComponent<Text>();
+    s.rhythm->audioSource = s.music;
+    s.rhythm->circlePrefab = buildCircle;
+    s.rhythm->canvasTransform = &canvas.transform();
+    s.rhythm->scoreText = s.score;
+    s.rhythm->feedbackText = s.feedback;
+    for (int i = 0; i < 5; ++i) s.rhythm->notes.push_back({1.0f + 0.8f * static_cast<float>(i), {100.0f * i, 0}});
+
+    // The player: tagged collider, animator with the skill flags.
+    s.player = &engine.createObject("Player");
+    s.player->setTag("Player");
+    s.player->transform().setPosition({0, 1, 0});
+    s.player->addComponent<CapsuleCollider>();
+    s.playerAnimator = &s.player->addComponent<Animator>();
+    s.playerAnimator->controller = controllerWith("Grabbed");
+    auto& bridge = s.player->addComponent<AnimatorSkillBridge>();
+    bridge.parameters = {{&dashSkill, "CanDash"}, {&kickSkill, "CanKick"}};
+
+    // The holding enemy with its escape meter, and the paired action's volume and snap point beside it.
+    GameObject& enemy = engine.createObject("Enemy");
+    enemy.transform().setPosition({6, 1, 0});
+    s.enemyAnimator = &enemy.addComponent<Animator>();
+    s.enemyAnimator->controller = controllerWith("Submission");
+    s.escape = &enemy.addComponent<SubmissionEscape>();
+    GameObject& snap = engine.createObject("SnapPoint");
+    snap.transform().setPosition({5.4f, 1, 0});
+    GameObject& volume = engine.createObject("SubmissionVolume");
+    volume.transform().setPosition({5, 1, 0});
+    volume.addComponent<BoxCollider>().size = {2, 2, 2};
+    volume.getComponent<BoxCollider>()->setTrigger(true);
+    auto& trigger = volume.addComponent<PairedActionTrigger>();
+    trigger.enemyAnimator = s.enemyAnimator;
+    trigger.snapPoint = &snap.transform();
+    trigger.OnExecute.addOperation(*s.escape, "StartCondition");
+    s.trigger = &trigger;
+
+    // Unlock buttons: the scene binds each to the store with its skill asset.
+    s.unlockDash = &engine.createObject("UnlockDash", &canvas.transform()).addComponent<Button>();
+    s.unlockDash->onClick.addListener([] { SkillManager::Instance->Unlock(&dashSkill); });
+    s.unlockKick = &engine.createObject("UnlockKick", &canvas.transform()).addComponent<Button>();
+    s.unlockKick->onClick.addListener([] { SkillManager::Instance->Unlock(&kickSkill); });
+    return s;
+}
+
+CircleNoteObject* circleOf(Engine& engine, int note) {
+    for (auto* c : engine.findObjectsOfType<CircleNoteObject>())
+        if (c->transform().localPosition().x == 100.0f * static_cast<float>(note)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+DemoLevel minigamesLevel() {
+    DemoLevel level;
+    level.name = "minigames";
+    level.description = "rhythm taps judged Perfect/Good/Miss, a submission hold escaped by tapping, skills kept across runs";
+    level.defaultSeconds = 11.0f;
+    level.setup = [](DemoRunner& run) {
+        Engine* engine = &run.engine();
+        auto scene = std::make_shared<Scene>(buildScene(*engine));
+        run.note("preferences in " + Preferences::dataDirectory().string());
+        const std::string stored = Preferences::getString("PLAYER_SKILLS", "");
+        run.note(stored.empty() ? "no skills stored yet" : "stored PLAYER_SKILLS = " + stored);
+
+        // What the bridge set at start, then every change of the player's skill flags.
+        run.watchValue([scene] { return flags(*scene->playerAnimator); },
+                       [](const std::string& v) { return "player skill flags: " + v; }, true);
+        run.watchValue([scene] { return scene->score->text; }, [](const std::string& v) { return "score text: " + v; });
+        run.watchValue([scene] { return scene->feedback->text; },
+                       [](const std::string& v) { return v.empty() ? std::string("feedback cleared") : "feedback: " + v; });
+        run.watchValue(
+            [engine] {
+                std::string live;
+                for (int i = 0; i < 5; ++i)
+                    if (circleOf(*engine, i)) live += (live.empty() ? "" : " ") + std::to_string(i + 1);
+                return live;
+            },
+            [](const std::string& v) { return v.empty() ? std::string("no circle on screen") : "circles on screen: " + v; },
+            true);
+        run.watchValue([scene] { return stateOf(*scene->playerAnimator); },
+                       [](const std::string& v) { return "player animator " + v; });
+        run.watchValue([scene] { return stateOf(*scene->enemyAnimator); },
+                       [](const std::string& v) { return "enemy animator " + v; });
+        scene->trigger->OnPlayerEnter.addListener([&run](GameObject& p) { run.note(p.name() + " enters the submission volume"); });
+        scene->trigger->OnExecute.addListener([&run](GameObject& p) {
+            run.note("paired action: " + p.name() + " snapped to " + TextFormat::vector(p.transform().position()));
+        });
+        run.watchValue([scene] { return std::string(scene->escape->Completed() ? "escaped" : ""); },
+                       [](const std::string& v) { return v.empty() ? std::string("meter reset") : std::string("the player escaped the hold"); });
+
+        // Rhythm taps: early (Good), on time (Perfect), late (Good), far too early (Miss); the fifth is never tapped
+        // and is missed on its own once its window has passed.
+        auto tap = [&run, scene, engine](int note, const char* how) {
+            if (CircleNoteObject* c = circleOf(*engine, note)) {
+                run.note("tap circle " + std::to_string(note + 1) + " " + how + " at music " +
+                         TextFormat::fixed(scene->music->time(), 2) + " s");
+                c->getComponent<Button>()->click();
+            }
+        };
+        run.at(0.80f, [tap] { tap(0, "early"); });
+        run.at(1.82f, [tap] { tap(1, "on time"); });
+        run.at(2.85f, [tap] { tap(2, "late"); });
+        run.at(2.95f, [tap] { tap(3, "far too early"); });
+
+        // The submission: walk into the volume, press E, then tap E against the draining meter.
+        for (int i = 1; i <= 30; ++i) {
+            float t = 5.0f + 0.05f * static_cast<float>(i);
+            run.at(t, [scene, i] { scene->player->transform().setPosition({5.0f * static_cast<float>(i) / 30.0f, 1, 0}); });
+        }
+        run.at(6.6f, [&run] {
+            run.note("press E inside the volume");
+            Input::tapKey("E");
+        });
+        for (int i = 0; i < 11; ++i) run.at(7.0f + 0.1f * static_cast<float>(i), [] { Input::tapKey("E"); });
+        run.at(7.55f, [&run] {
+            std::string labels;
+            for (auto& l : GuiLabels::current()) labels += (labels.empty() ? "" : " | ") + l.text;
+            run.note("meter labels: " + labels);
+        });
+
+        // Skills through the scene's buttons; the flags follow at the next start of the bridge.
+        run.at(9.0f, [&run, scene] {
+            run.note("press the Unlock Dash and Unlock Kick buttons");
+            scene->unlockDash->click();
+            scene->unlockKick->click();
+            run.note("stored PLAYER_SKILLS = " + Preferences::getString("PLAYER_SKILLS", ""));
+        });
+        run.at(10.5f, [&run, scene] {
+            run.note("skill flags stay as the bridge set them at start (" + flags(*scene->playerAnimator) +
+                     "); run again with the same data directory to see them set from the store");
+        });
+        return true;
+    };
+    return level;
+}

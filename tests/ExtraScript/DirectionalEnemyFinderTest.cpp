@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "platform/tween/Tween.h"
+#include "support/ArenaFixture.h"
+
+using namespace platform;
+
+class FinderTest : public ArenaFixture {
+protected:
+    void SetUp() override { makePlayer(); }
+};
+
+TEST_F(FinderTest, ConeBoundaryIsInsideAndAHairBeyondIsNot) {
+    struct Case {
+        float degreesOff;
+        bool found;
+    };
+    for (Case c : {Case{0.0f, true}, Case{29.9f, true}, Case{30.5f, false}, Case{90.0f, false}}) {
+        SCOPED_TRACE(c.degreesOff);
+        Vector3 dir = Quaternion::angleAxis(c.degreesOff, Vector3::up()) * Vector3::forward();
+        auto e = makeEnemy("E", dir * 4.0f);
+        movement->setInputOverride(Vector3(0, 0, 1));  // steering: the finder does not turn the player
+        step();
+        EXPECT_EQ(finder->currentTarget.alive(), c.found);
+        engine.destroy(*e.go);
+        step();
+    }
+}
+
+TEST_F(FinderTest, NearestInConeWinsAndWritesDistanceAndMoveSet) {
+    makeEnemy("far", {0, 0, 5});
+    auto near = makeEnemy("near", {0, 0, 3});
+    makeEnemy("behind", {0, 0, -1});
+    int found = 0;
+    finder->OnEnemyFind.addListener([&] { ++found; });
+    step(2);
+    EXPECT_TRUE(finder->currentTarget == Ref<Transform>(near.go->transform()));
+    EXPECT_FLOAT_EQ(playerAnim->getFloat("EnemyDistance"), 3.0f);
+    EXPECT_FLOAT_EQ(playerAnim->getFloat("MoveSet_ID"), 4.0f);
+    EXPECT_EQ(found, 2);
+}
+
+TEST_F(FinderTest, EmptyLayerMaskFindsNothingEveryFrame) {
+    finder->enemyLayer = LayerMask();
+    makeEnemy("E", {0, 0, 2});
+    int none = 0;
+    finder->OnNoEnemyFind.addListener([&] { ++none; });
+    step(3);
+    EXPECT_FALSE(finder->currentTarget.alive());
+    EXPECT_FLOAT_EQ(playerAnim->getFloat("EnemyDistance"), 999.0f);
+    EXPECT_EQ(none, 3);
+}
+
+TEST_F(FinderTest, WeaponInHandKeepsMoveSetAndSteeringSkipsOnlyTheTurn) {
+    auto& holder = make("holder", &player->transform());
+    make("sword", &holder.transform());
+    finder->weaponHandlers.push_back(holder.transform());
+    makeEnemy("E", {1, 0, 3});
+    movement->setInputOverride(Vector3(0, 0, 1));
+    step(3);
+    EXPECT_TRUE(finder->currentTarget.alive());
+    EXPECT_FALSE(playerAnim->hasParameter("MoveSet_ID") && playerAnim->getFloat("MoveSet_ID") == 4.0f);
+    EXPECT_TRUE(player->transform().rotation() == Quaternion::identity());
+    movement->setInputOverride(Vector3::zero());
+    step();
+    EXPECT_GT(Quaternion::angle(player->transform().rotation(), Quaternion::identity()), 0.1f);
+}
+
+TEST_F(FinderTest, CarryingClearsTargetAndFreezesTheFinder) {
+    auto e = makeEnemy("E", {0, 0, 1.5f});
+    step();
+    grab();
+    ASSERT_TRUE(grapple->IsGrappling());
+    playerAnim->setFloat("EnemyDistance", 42.0f);
+    int hooks = 0;
+    finder->OnEnemyFind.addListener([&] { ++hooks; });
+    finder->OnNoEnemyFind.addListener([&] { ++hooks; });
+    finder->currentTarget = e.go->transform();
+    step(2);
+    EXPECT_FALSE(finder->currentTarget.alive());
+    EXPECT_EQ(hooks, 0);
+    EXPECT_FLOAT_EQ(playerAnim->getFloat("EnemyDistance"), 42.0f);
+}
+
+TEST_F(FinderTest, LungeMovesAtMostTheGapLessStopOnThePlane) {
+    struct Case {
+        float stop;
+        float expectedZ;
+    };
+    for (Case c : {Case{0.0f, 1.0f}, Case{0.5f, 0.5f}}) {
+        SCOPED_TRACE(c.stop);
+        player->transform().setPosition({0, 0, 0});
+        auto e = makeEnemy("E", {0, 0.5f, 1});
+        finder->stop = c.stop;
+        step();
+        finder->MoveCloserToTarget();
+        step(10);
+        EXPECT_NEAR(player->transform().position().z, c.expectedZ, 1e-4f);
+        EXPECT_NEAR(player->transform().position().y, 0.0f, 1e-6f);
+        engine.destroy(*e.go);
+        step();
+    }
+}
+
+TEST_F(FinderTest, LungeWithoutTargetKeepsTweensAndWithinStopOnlyStopsThem) {
+    Tween::moveTo(player->transform(), {5, 0, 0}, 1.0f);
+    finder->MoveCloserToTarget();
+    EXPECT_EQ(Tween::activeCount(player->transform()), 1);
+    makeEnemy("E", {0, 0, 1.2f});
+    step();
+    ASSERT_TRUE(finder->currentTarget.alive());
+    finder->stop = 1.5f;
+    finder->MoveCloserToTarget();
+    EXPECT_EQ(Tween::activeCount(player->transform()), 0);
+}
+
+TEST_F(FinderTest, MissingAnimatorWarnsOnceAndStillFindsTargets) {
+    finder->animator = nullptr;
+    makeEnemy("E", {0, 0, 2});
+    step(3);
+    EXPECT_TRUE(finder->currentTarget.alive());
+    EXPECT_EQ(log.warnings().size(), 1u);
+}
