@@ -1,0 +1,14 @@
+#pragma once
+#include "DemoRunner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Vector3.h"
+#include "platform/render/SvgWriter.h"
+
+/// Adds two spline ropes near `origin` (on a floor of their own) and what `player` lacks for riding them
+/// (RopeController, rigid body, MovementController, a collider tagged "Player"), and schedules the scripted ride
+/// from `startTime`: walk into the first rope's volume and mount, ride to the far end, turn back and jump off;
+/// walk into the second rope and be released by ForceExitRope. Returns the time at which the course ends.
+float addRopeCourse(DemoRunner& run, platform::GameObject& player, const platform::Vector3& origin, float startTime);
+
+/// Adds the rope curves, their control points and the ride path (top-down, x and z) to a picture.
+void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg);

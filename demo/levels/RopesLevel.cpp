@@ -1,0 +1,31 @@
+#include "levels/Levels.h"
+#include "levels/RopeCourse.h"
+#include "platform/core/TextFormat.h"
+#include "platform/render/SvgWriter.h"
+
+namespace {
+constexpr float kCourseStart = 0.5f;
+// The course's script runs 9 s from its start; a second more shows the player standing after the release.
+constexpr float kLevelSeconds = kCourseStart + 10.0f;
+}  // namespace
+
+DemoLevel ropesLevel() {
+    DemoLevel level;
+    level.name = "ropes";
+    level.description = "walk onto a spline rope, ride it both ways and jump off; a second rope left by ForceExitRope";
+    level.defaultSeconds = kLevelSeconds;
+    level.setup = [](DemoRunner& run) {
+        auto& player = run.engine().createObject("Player");
+        player.transform().setPosition({1.5f, 1.0f, 0.0f});
+        const float end = addRopeCourse(run, player, {0, 0, 0}, kCourseStart);
+        run.note("ropes level built; the course runs until " + platform::TextFormat::fixed(end, 2) + " s");
+        return true;
+    };
+    level.finish = [](DemoRunner& run) {
+        if (run.options().svgPath.empty()) return;
+        platform::SvgWriter svg(-2, -2, 12, 10, 40);
+        drawRopeCourse(run, svg);
+        svg.save(run.options().svgPath);
+    };
+    return level;
+}
