@@ -5,7 +5,7 @@
 const std::vector<DemoLevel>& demoLevels() {
     static const std::vector<DemoLevel> levels = [] {
         std::vector<DemoLevel> l;
-        for (auto make : {&arenaLevel, &traversalLevel, &minigamesLevel, &menuLevel})
+        for (auto make : {&arenaLevel, &traversalLevel, &ropesLevel, &minigamesLevel, &menuLevel})
             l.push_back(make());
         return l;
     }();

@@ -5,3 +5,4 @@ DemoLevel arenaLevel();
 DemoLevel minigamesLevel();
 DemoLevel traversalLevel();
 DemoLevel menuLevel();
+DemoLevel ropesLevel();

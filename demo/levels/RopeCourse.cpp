@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/template/MovementController.h"
@@ -88,29 +89,38 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
                                 {{0, 2.4f, 7}, {2.5f, 2.1f, 7.6f}, {5, 2.2f, 6.6f}, {7.5f, 2.1f, 7.4f}, {10, 2.4f, 7}},
                                 {5, 1.5f, 7}, {11, 3, 1.2f}, *record);
 
-    // What the player lacks for riding.
-    player.setTag("Player");
-    if (!player.getComponent<platform::Collider>()) player.addComponent<platform::CapsuleCollider>();
-    auto* body = player.getComponent<platform::Rigidbody>();
-    if (!body) body = &player.addComponent<platform::Rigidbody>();
-    auto* movement = player.getComponent<platform::MovementController>();
-    if (!movement) movement = &player.addComponent<platform::MovementController>();
-    auto* controller = player.getComponent<RopeController>();
-    if (!controller) controller = &player.addComponent<RopeController>();
-    controller->movementComponent = movement;
-    controller->snapHeightOffset = -1.1f;  // the player's origin hangs below the rope
-
-    const Ref<RopeController> rider(controller);
-    const Ref<platform::Rigidbody> riderBody(body);
+    // What the player lacks for riding is added when the course starts, so whatever the player did before
+    // (the traversal level's grapples) runs with the player as it was built.
+    auto riderSlot = std::make_shared<Ref<RopeController>>();
+    auto bodySlot = std::make_shared<Ref<platform::Rigidbody>>();
     const Ref<platform::GameObject> who(player);
+    auto equip = [who, riderSlot, bodySlot] {
+        platform::GameObject& player = *who;
+        player.setTag("Player");
+        // The course rides a rigid-body character; a character controller (the grapple's mover) would fight the
+        // body over the transform once the dismount switches it back on, so it goes.
+        if (auto* cc = player.getComponent<platform::CharacterController>()) player.engine().destroy(*cc);
+        if (!player.getComponent<platform::CapsuleCollider>()) player.addComponent<platform::CapsuleCollider>();
+        auto* body = player.getComponent<platform::Rigidbody>();
+        if (!body) body = &player.addComponent<platform::Rigidbody>();
+        auto* movement = player.getComponent<platform::MovementController>();
+        if (!movement) movement = &player.addComponent<platform::MovementController>();
+        auto* controller = player.getComponent<RopeController>();
+        if (!controller) controller = &player.addComponent<RopeController>();
+        controller->movementComponent = movement;
+        controller->snapHeightOffset = -1.1f;  // the player's origin hangs below the rope
+        *riderSlot = controller;
+        *bodySlot = body;
+    };
 
     // The script. Input set at a time is read from the frame that starts then.
     const float t0 = startTime;
-    run.at(t0, [&run, who, riderBody, origin] {
+    run.at(t0, [&run, who, bodySlot, origin, equip] {
         if (!who) return;
+        equip();
         who->transform().setPosition(origin + Vector3{1.5f, 1.0f, 0});
         who->transform().setRotation(platform::Quaternion::identity());
-        if (riderBody) riderBody->setVelocity(Vector3::zero());
+        if (*bodySlot) (*bodySlot)->setVelocity(Vector3::zero());
         Input::setAxis("Vertical", 1);
         run.note("rope course: player walks north into RopeA's volume");
     });
@@ -137,7 +147,8 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
         Input::setAxis("Horizontal", 1);
         run.note("input: stick right along RopeB");
     });
-    run.at(t0 + 8.2f, [&run, rider] {
+    run.at(t0 + 8.2f, [&run, riderSlot] {
+        const Ref<RopeController>& rider = *riderSlot;
         Input::setAxis("Horizontal", 0);
         if (!rider) return;
         run.note("scene binding: ForceExitRope");
@@ -154,7 +165,9 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
         int heading = 0;         // +1 toward the far end, -1 back, 0 not moved yet
     };
     auto state = std::make_shared<Watch>();
-    run.watch([rider, riderBody, state, record]() -> std::optional<std::string> {
+    run.watch([riderSlot, bodySlot, state, record]() -> std::optional<std::string> {
+        const Ref<RopeController>& rider = *riderSlot;
+        const Ref<platform::Rigidbody>& riderBody = *bodySlot;
         if (!rider) return std::nullopt;
         SplineRope* rope = rider->rope();
         const Ref<SplineRope> now(rope);
@@ -213,7 +226,8 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
     });
     // The platform's rigid body has no rotation freeze, so the course holds the player's capsule upright
     // (yaw kept) whenever physics owns it; without this it tips over after a dismount.
-    run.everyFrame([riderBody, t0, &run] {
+    run.everyFrame([bodySlot, t0, &run] {
+        const Ref<platform::Rigidbody>& riderBody = *bodySlot;
         if (!riderBody || riderBody->isKinematic() || run.now() < t0) return;
         riderBody->setAngularVelocity(Vector3::zero());
         Vector3 forward = riderBody->rotation() * Vector3::forward();
@@ -222,7 +236,8 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
         const platform::Quaternion upright = platform::Quaternion::lookRotation(forward.normalized());
         if (riderBody->rotation() != upright) riderBody->setRotation(upright);
     });
-    run.everyFrame([rider, record, t0, &run] {
+    run.everyFrame([riderSlot, record, t0, &run] {
+        const Ref<RopeController>& rider = *riderSlot;
         if (!rider || run.now() < t0) return;
         const Vector3 p = rider->transform().position();
         if (rider->isBusy() && !record->paths.empty()) record->paths.back().push_back(p);

@@ -11,6 +11,7 @@
 #include "Grappling/Grappable.h"
 #include "Grappling/GrappleRecticleUI.h"
 #include "levels/Levels.h"
+#include "levels/RopeCourse.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -54,6 +55,7 @@ struct TraversalState {
     std::vector<Vector3> path;
     std::vector<std::pair<Vector3, Vector3>> boxes;  // centre and size of each grapple box
     std::vector<std::pair<Vector3, Vector3>> walls;  // the wall mesh's two bottom corners
+    bool ropes = false;  // the rope course follows the grapples
 };
 
 std::string vec(const Vector3& v) { return TextFormat::vector(v); }
@@ -240,7 +242,7 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
 }
 
 /// Top-down (x across, z up the picture) or side (z across, y up) picture of the level and the run.
-void writePicture(const TraversalState& s, const std::string& path, bool side) {
+void writePicture(DemoRunner& run, const TraversalState& s, const std::string& path, bool side) {
     auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
     SvgWriter svg(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f, 16.0f);
     const Color label{0.3f, 0.3f, 0.3f, 1}, point{0.1f, 0.4f, 0.9f, 1}, trailColor{0.8f, 0.1f, 0.1f, 1};
@@ -263,6 +265,7 @@ void writePicture(const TraversalState& s, const std::string& path, bool side) {
     for (const auto& v : s.path) trail.push_back(flat(v));
     svg.polyline(trail, trailColor, 2);
     if (!s.path.empty()) svg.circle(flat(s.path.front()), 0.4f, trailColor, true);
+    if (!side && s.ropes) drawRopeCourse(run, svg);
     svg.save(path);
 }
 
@@ -271,8 +274,8 @@ void writePicture(const TraversalState& s, const std::string& path, bool side) {
 DemoLevel traversalLevel() {
     DemoLevel level;
     level.name = "traversal";
-    level.description = "aim at ledges and points, grapple up to a ledge and across to a wall";
-    level.defaultSeconds = 5.5f;
+    level.description = "aim at ledges and points, grapple up to a ledge and across to a wall, then ride two spline ropes";
+    level.defaultSeconds = 16.5f;
     level.variants = {"cancel"};
     auto state = std::make_shared<TraversalState>();
     level.setup = [state](DemoRunner& run) {
@@ -319,11 +322,14 @@ DemoLevel traversalLevel() {
             run.note("key G (player faces yaw " + yawOf(s->player.root->transform()) + ")");
             Input::tapKey("G");
         });
+        // Then down to the rope course at the west end of the level.
+        s->ropes = true;
+        addRopeCourse(run, *s->player.root, {-14, 0, 20}, 7.0f);
         return true;
     };
     level.finish = [state](DemoRunner& run) {
-        if (!run.options().svgPath.empty()) writePicture(*state, run.options().svgPath, false);
-        if (!run.options().sideSvgPath.empty()) writePicture(*state, run.options().sideSvgPath, true);
+        if (!run.options().svgPath.empty()) writePicture(run, *state, run.options().svgPath, false);
+        if (!run.options().sideSvgPath.empty()) writePicture(run, *state, run.options().sideSvgPath, true);
         DebugDraw::setKeepHistory(false);
         DebugDraw::setEnabled(false);
     };

@@ -23,7 +23,8 @@ TEST(TraversalLevelTest, PlaysTwoFullGrapples) {
     const Timeline& t = run.timeline();
     EXPECT_EQ(countLines(t, "Grapple requested."), 2);
     EXPECT_EQ(countLines(t, "pull starts"), 2);
-    EXPECT_EQ(countLines(t, "grapple stopped"), 2);
+    // Two arrivals, and the pull clip's own end event after the second one stops the idle grapple again.
+    EXPECT_EQ(countLines(t, "grapple stopped"), 3);
     // Order of one grapple: request, fire, growth, attach, pull, arrival.
     int request = t.find("Grapple requested.");
     int fire = t.find("Animation_OnGrappleFired called.", request);
@@ -34,6 +35,14 @@ TEST(TraversalLevelTest, PlaysTwoFullGrapples) {
     EXPECT_TRUE(request >= 0 && fire > request && grown > fire && attach > grown && pulling > attach && stop > pulling);
     EXPECT_GE(t.find("hover point: WallMesh"), 0);
     EXPECT_EQ(t.find("warning:"), -1);
+    // Then the rope course: mount, ride, jump off; mount the second and be let go by the scene binding.
+    int at = stop;
+    for (const char* line : {"mount RopeA", "ride RopeA: far end reached", "dismount RopeA", "mount RopeB",
+                             "ForceExitRope", "dismount RopeB", "rope course: done"}) {
+        int i = t.find(line, at);
+        ASSERT_GT(i, at) << line;
+        at = i;
+    }
 }
 
 TEST(TraversalLevelTest, CancelVariantStopsMidPull) {
