@@ -463,6 +463,10 @@ void GrappleAuto::StopGrappleInternal() {
         stopRoutine(_lineCoroutine);
         _lineCoroutine.reset();
     }
+    EndGrappleState();
+}
+
+void GrappleAuto::EndGrappleState() {
     if (Rigidbody* body = _rb.get()) body->setUseGravity(_prevUseGravity);
     if (LineRenderer* line = rope.get()) line->setEnabled(false);
     _ikActive = false;
@@ -486,13 +490,7 @@ void GrappleAuto::CancelGrapple() {
         h->reset();
     }
     if (Animator* anim = animator.get(); anim && !animatorCancelTrigger.empty()) anim->setTrigger(animatorCancelTrigger);
-    if (Rigidbody* body = _rb.get()) body->setUseGravity(_prevUseGravity);
-    if (LineRenderer* line = rope.get()) line->setEnabled(false);
-    _ikActive = false;
-    isGrappling_ = false;
-    currentCollider_ = nullptr;
-    currentTarget_ = Vector3::zero();
-    OnGrappleStop.invoke();
+    EndGrappleState();
 }
 
 void GrappleAuto::NotifyProjectileAttached(Vector3 hitPoint, Ref<Collider> hitCollider) {

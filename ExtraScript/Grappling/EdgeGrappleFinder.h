@@ -149,6 +149,8 @@ private:
     void StartGrappleTo(const platform::Vector3& worldTarget);
     platform::Routine MoveTo(platform::Vector3 worldTarget);
     void StopGrappleInternal();
+    /// The shared end of a stop and a cancel: gravity back, line off, state cleared, OnGrappleStop raised.
+    void EndGrappleState();
 
     /// Aims the hand goal at the locked point from the present line start (fire and attach).
     void AimHandGoal();

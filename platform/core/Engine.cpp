@@ -265,25 +265,24 @@ void Engine::runPhysics() {
     while (physicsAccumulator_ >= step - 1e-6f) {
         physicsAccumulator_ -= step;
         time_.inPhysicsStep = true;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
-            c->onPhysicsStep();
-        }
+        forEachLive(&Component::onPhysicsStep);
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physicsStep(step);
         time_.inPhysicsStep = false;
         if (physicsAccumulator_ < 0.0f) physicsAccumulator_ = 0.0f;
     }
 }
 
-void Engine::runUpdates() {
+void Engine::forEachLive(void (Component::*callback)()) {
+    // Components added during the walk wait for their start step; they join the next walk.
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
-        c->onUpdate();
+        (c->*callback)();
     }
 }
+
+void Engine::runUpdates() { forEachLive(&Component::onUpdate); }
 
 void Engine::runScheduledCalls() {
     std::size_t n = scheduled_.size();
@@ -298,14 +297,7 @@ void Engine::runScheduledCalls() {
     std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target.isSet() || !s.target.alive(); });
 }
 
-void Engine::runGui() {
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
-        c->onGuiPass();
-    }
-}
+void Engine::runGui() { forEachLive(&Component::onGuiPass); }
 
 void Engine::reclaim() {
     if (doomed_.empty() && doomedComponents_.empty()) return;

@@ -138,6 +138,7 @@ private:
     void destroyComponent(Component& c);
     void runStarts();
     void runPhysics();
+    void forEachLive(void (Component::*callback)());
     void runUpdates();
     void runScheduledCalls();
     void runGui();

@@ -9,7 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics/CharacterController.h"
+#include "platform/template/CharacterMotion.h"
 
 namespace platform {
 
@@ -91,13 +91,6 @@ void CombatAIController::onDisable() {
     if (attacking_ && !isDestroyed()) endAttack();
 }
 
-void CombatAIController::applyMotion(const Vector3& delta) {
-    // A character controller on the object collides and slides; without one the transform moves freely.
-    auto* controller = getComponent<CharacterController>();
-    if (controller && controller->isActiveAndEnabled())
-        controller->move(delta);
-    else
-        transform().translate(delta);
-}
+void CombatAIController::applyMotion(const Vector3& delta) { CharacterMotion::apply(*this, delta); }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics/CharacterController.h"
+#include "platform/template/CharacterMotion.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -43,13 +43,6 @@ void MovementController::onUpdate() {
         transform().setRotation(Quaternion::lookRotation(direction.normalized()));
 }
 
-void MovementController::applyMotion(const Vector3& delta) {
-    // A character controller on the object collides and slides; without one the transform moves freely.
-    auto* controller = getComponent<CharacterController>();
-    if (controller && controller->isActiveAndEnabled())
-        controller->move(delta);
-    else
-        transform().translate(delta);
-}
+void MovementController::applyMotion(const Vector3& delta) { CharacterMotion::apply(*this, delta); }
 
 }  // namespace platform
