@@ -95,18 +95,18 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
     auto bodySlot = std::make_shared<Ref<platform::Rigidbody>>();
     const Ref<platform::GameObject> who(player);
     auto equip = [who, riderSlot, bodySlot] {
-        platform::GameObject& player = *who;
-        player.setTag("Player");
+        platform::GameObject& go = *who;
+        go.setTag("Player");
         // The course rides a rigid-body character; a character controller (the grapple's mover) would fight the
         // body over the transform once the dismount switches it back on, so it goes.
-        if (auto* cc = player.getComponent<platform::CharacterController>()) player.engine().destroy(*cc);
-        if (!player.getComponent<platform::CapsuleCollider>()) player.addComponent<platform::CapsuleCollider>();
-        auto* body = player.getComponent<platform::Rigidbody>();
-        if (!body) body = &player.addComponent<platform::Rigidbody>();
-        auto* movement = player.getComponent<platform::MovementController>();
-        if (!movement) movement = &player.addComponent<platform::MovementController>();
-        auto* controller = player.getComponent<RopeController>();
-        if (!controller) controller = &player.addComponent<RopeController>();
+        if (auto* cc = go.getComponent<platform::CharacterController>()) go.engine().destroy(*cc);
+        if (!go.getComponent<platform::CapsuleCollider>()) go.addComponent<platform::CapsuleCollider>();
+        auto* body = go.getComponent<platform::Rigidbody>();
+        if (!body) body = &go.addComponent<platform::Rigidbody>();
+        auto* movement = go.getComponent<platform::MovementController>();
+        if (!movement) movement = &go.addComponent<platform::MovementController>();
+        auto* controller = go.getComponent<RopeController>();
+        if (!controller) controller = &go.addComponent<RopeController>();
         controller->movementComponent = movement;
         controller->snapHeightOffset = -1.1f;  // the player's origin hangs below the rope
         *riderSlot = controller;
