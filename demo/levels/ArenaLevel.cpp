@@ -98,7 +98,7 @@ struct Arena {
     EnemyCounter* counter = nullptr;
     Text* counterText = nullptr;
     CameraShake* shake = nullptr;
-    std::vector<GameObject*> enemies;
+    std::vector<Ref<GameObject>> enemies;  // beaten enemies are destroyed during the run
     std::vector<Vector2> path;
 };
 
@@ -186,15 +186,15 @@ void build(Engine& e, Arena& a) {
     receiver.OnEnterFinisher.addOperation(slowMotion, "ActivateSlowMotion");
 
     auto enemyAnim = enemyController();
-    a.enemies.push_back(&makeEnemy(e, "Enemy A", {0, 0, 3}, enemyAnim, shake));
-    a.enemies.push_back(&makeEnemy(e, "Enemy B", {-3.5f, 0, 5}, enemyAnim, shake));
-    a.enemies.push_back(&makeEnemy(e, "Enemy C", {3.5f, 0, 6}, enemyAnim, shake));
+    a.enemies.emplace_back(makeEnemy(e, "Enemy A", {0, 0, 3}, enemyAnim, shake));
+    a.enemies.emplace_back(makeEnemy(e, "Enemy B", {-3.5f, 0, 5}, enemyAnim, shake));
+    a.enemies.emplace_back(makeEnemy(e, "Enemy C", {3.5f, 0, 6}, enemyAnim, shake));
 
     auto& counterGo = e.createObject("Enemy Counter");
     auto& counter = counterGo.addComponent<EnemyCounter>();
     auto& label = e.createObject("Counter Label", &counterGo.transform()).addComponent<Text>();
     counter.counterText = label;
-    for (GameObject* enemy : a.enemies) counter.enemies.emplace_back(enemy);
+    counter.enemies = a.enemies;
     a.counter = &counter;
     a.counterText = &label;
     a.shake = &shake;
@@ -264,7 +264,8 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
     // The finished enemy goes down once it is let go; the other two are beaten in the fight that follows.
     auto defeat = [&run, a](std::size_t i, const char* how) {
         return [&run, a, i, how] {
-            GameObject* enemy = a->enemies[i];
+            GameObject* enemy = a->enemies[i].get();
+            if (!enemy) return;
             run.note(enemy->name() + " " + how);
             run.engine().destroy(*enemy);
             run.engine().sendMessage(a->counter->gameObject(), "SubtractEnemy");
@@ -311,7 +312,7 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
                    [](const std::string& v) { return v == "1" ? "camera shake" : std::string("camera still"); });
     run.watchValue([a] { return a->playerAnim->currentStateName(0); },
                    [](const std::string& v) { return "player animator: " + v; });
-    for (GameObject* enemy : a->enemies) {
+    for (const Ref<GameObject>& enemy : a->enemies) {
         Ref<Animator> anim = enemy->getComponent<Animator>();
         std::string name = enemy->name();
         run.watchValue([anim] { return anim ? anim->currentStateName(0) : std::string("gone"); },
@@ -329,7 +330,9 @@ void picture(DemoRunner& run, const Arena& a) {
     svg.rect({-4, 10}, {4, 11}, Color::black, true);
     svg.rect({-1.5f, 6.5f}, {1.5f, 9.5f}, Color::yellow);
     svg.text({-1.4f, 6.6f}, "finisher spot", Color::black);
-    for (GameObject* enemy : a.enemies) {
+    for (const Ref<GameObject>& ref : a.enemies) {
+        GameObject* enemy = ref.get();
+        if (!enemy) continue;
         Vector3 p = enemy->transform().position();
         svg.circle({p.x, p.z}, 0.4f, Color::red, true);
         svg.text({p.x + 0.5f, p.z}, enemy->name(), Color::black);
