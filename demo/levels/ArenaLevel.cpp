@@ -100,6 +100,7 @@ struct Arena {
     CameraShake* shake = nullptr;
     std::vector<Ref<GameObject>> enemies;  // beaten enemies are destroyed during the run
     std::vector<Vector2> path;
+    std::vector<std::vector<Vector2>> enemyPaths;
 };
 
 GameObject& makeEnemy(Engine& e, const std::string& name, const Vector3& pos, const std::shared_ptr<AnimatorController>& controller,
@@ -318,9 +319,14 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         run.watchValue([anim] { return anim ? anim->currentStateName(0) : std::string("gone"); },
                        [name](const std::string& v) { return v == "gone" ? name + " removed" : name + " animator: " + v; });
     }
+    a->enemyPaths.resize(a->enemies.size());
     run.everyFrame([a] {
-        Vector3 p = a->player->transform().position();
-        if (a->path.empty() || (a->path.back() - Vector2(p.x, p.z)).magnitude() > 0.05f) a->path.push_back({p.x, p.z});
+        auto sample = [](std::vector<Vector2>& path, const Vector3& p) {
+            if (path.empty() || (path.back() - Vector2(p.x, p.z)).magnitude() > 0.05f) path.push_back({p.x, p.z});
+        };
+        sample(a->path, a->player->transform().position());
+        for (std::size_t i = 0; i < a->enemies.size(); ++i)
+            if (GameObject* enemy = a->enemies[i].get()) sample(a->enemyPaths[i], enemy->transform().position());
     });
 }
 
@@ -330,12 +336,13 @@ void picture(DemoRunner& run, const Arena& a) {
     svg.rect({-4, 10}, {4, 11}, Color::black, true);
     svg.rect({-1.5f, 6.5f}, {1.5f, 9.5f}, Color::yellow);
     svg.text({-1.4f, 6.6f}, "finisher spot", Color::black);
-    for (const Ref<GameObject>& ref : a.enemies) {
-        GameObject* enemy = ref.get();
-        if (!enemy) continue;
-        Vector3 p = enemy->transform().position();
-        svg.circle({p.x, p.z}, 0.4f, Color::red, true);
-        svg.text({p.x + 0.5f, p.z}, enemy->name(), Color::black);
+    // Enemies: their tracks, and where each stood last (beaten ones were removed during the run).
+    for (std::size_t i = 0; i < a.enemyPaths.size(); ++i) {
+        const auto& track = a.enemyPaths[i];
+        if (track.empty()) continue;
+        svg.polyline(track, Color::red, 1);
+        svg.circle(track.back(), 0.4f, Color::red, true);
+        svg.text(track.back() + Vector2(0.5f, 0), "Enemy " + std::string(1, static_cast<char>('A' + i)), Color::black);
     }
     svg.polyline(a.path, Color::green, 2);
     Vector3 p = a.player->transform().position();

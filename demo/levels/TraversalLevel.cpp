@@ -261,8 +261,15 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& p
     // Aim lines and drawn grapple lines were recorded as debug lines during the run.
     for (const auto& shape : DebugDraw::shapes())
         if (shape.kind == DebugShape::Kind::Line) svg.line(flat(shape.a), flat(shape.b), shape.color, 2);
+    // The path breaks where the player was teleported (the start of the rope course).
     std::vector<Vector2> trail;
-    for (const auto& v : s.path) trail.push_back(flat(v));
+    for (std::size_t i = 0; i < s.path.size(); ++i) {
+        if (i > 0 && Vector3::distance(s.path[i], s.path[i - 1]) > 2.0f) {
+            svg.polyline(trail, trailColor, 2);
+            trail.clear();
+        }
+        trail.push_back(flat(s.path[i]));
+    }
     svg.polyline(trail, trailColor, 2);
     if (!s.path.empty()) svg.circle(flat(s.path.front()), 0.4f, trailColor, true);
     if (!side && s.ropes) drawRopeCourse(run, svg);
