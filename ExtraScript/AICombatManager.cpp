@@ -1,7 +1,5 @@
 #include "AICombatManager.h"
 
-#include <algorithm>
-
 #include "MyControlAIMelee.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -14,17 +12,18 @@ void AICombatManager::onCreate() { Instance = this; }
 
 void AICombatManager::Register(CombatAIController* ai) {
     Ref<CombatAIController> ref(ai);
-    if (!enemyHandles.insert(ref.handleValue()).second) return;
-    enemies.push_back(ref);
+    auto [slot, added] = enemyIndex.try_emplace(ref.handleValue());
+    if (!added) return;
+    slot->second = enemies.insert(enemies.end(), ref);
     float r = platform::Random::range(minCombatRadius, maxCombatRadius);
     if (auto* melee = dynamic_cast<MyControlAIMelee*>(ai)) melee->customCombatDistance = r;
 }
 
 void AICombatManager::Unregister(CombatAIController* ai) {
     Ref<CombatAIController> ref(ai);
-    if (enemyHandles.erase(ref.handleValue()) > 0) {
-        auto it = std::find_if(enemies.begin(), enemies.end(), [&](const auto& e) { return e.sameHandle(ref); });
-        if (it != enemies.end()) enemies.erase(it);
+    if (auto it = enemyIndex.find(ref.handleValue()); it != enemyIndex.end()) {
+        enemies.erase(it->second);
+        enemyIndex.erase(it);
     }
     if (currentAttacker == ref) currentAttacker.reset();
 }

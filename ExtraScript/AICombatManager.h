@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <unordered_set>
-#include <vector>
+#include <list>
+#include <unordered_map>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -31,7 +31,7 @@ public:
     void ReleaseAttack(platform::CombatAIController* ai);
 
     /// The AIs registered so far, in registration order.
-    const std::vector<platform::Ref<platform::CombatAIController>>& registeredEnemies() const { return enemies; }
+    const std::list<platform::Ref<platform::CombatAIController>>& registeredEnemies() const { return enemies; }
     /// The token holder (absent when free).
     platform::Ref<platform::CombatAIController> attacker() const { return currentAttacker; }
 
@@ -39,8 +39,8 @@ public:
 
 private:
     platform::Ref<platform::CombatAIController> currentAttacker;
-    std::vector<platform::Ref<platform::CombatAIController>> enemies;
-    // Handles of `enemies`, so "already registered" stays cheap in large encounters.
-    std::unordered_set<std::uint64_t> enemyHandles;
+    std::list<platform::Ref<platform::CombatAIController>> enemies;
+    // Where each handle sits in `enemies`, so finding and removing one stays cheap in large encounters.
+    std::unordered_map<std::uint64_t, std::list<platform::Ref<platform::CombatAIController>>::iterator> enemyIndex;
     float nextAttackTime = 0.0f;
 };

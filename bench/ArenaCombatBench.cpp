@@ -108,12 +108,36 @@ void BM_RegisterAIs(benchmark::State& state) {
             auto manager = std::make_unique<AICombatManager>();
             for (MyControlAIMelee* ai : ais) manager->Register(ai);
             for (MyControlAIMelee* ai : ais) manager->Register(ai);  // every second call finds it registered
-            benchmark::DoNotOptimize(manager->registeredEnemies().data());
+            benchmark::DoNotOptimize(&manager->registeredEnemies());
         }
     }
     state.SetComplexityN(n);
     Log::setFallbackEnabled(true);
 }
 BENCHMARK(BM_RegisterAIs)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A whole encounter leaving at once (scene end): every AI unregisters, first to last.
+void BM_UnregisterAIs(benchmark::State& state) {
+    Log::setFallbackEnabled(false);
+    const int n = static_cast<int>(state.range(0));
+    {
+        Engine engine;
+        std::vector<MyControlAIMelee*> ais;
+        engine.beginBatch();
+        for (int i = 0; i < n; ++i) ais.push_back(&engine.createObject("AI").addComponent<MyControlAIMelee>());
+        engine.endBatch();
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto manager = std::make_unique<AICombatManager>();
+            for (MyControlAIMelee* ai : ais) manager->Register(ai);
+            state.ResumeTiming();
+            for (MyControlAIMelee* ai : ais) manager->Unregister(ai);
+            benchmark::DoNotOptimize(&manager->registeredEnemies());
+        }
+    }
+    state.SetComplexityN(n);
+    Log::setFallbackEnabled(true);
+}
+BENCHMARK(BM_UnregisterAIs)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -33,6 +33,12 @@ protected:
         return ai;
     }
     void frames(int n) { step(n, kFrame); }
+    // The registered AIs in the manager's order (nullptr for a destroyed one).
+    std::vector<MyControlAIMelee*> registered() const {
+        std::vector<MyControlAIMelee*> out;
+        for (const auto& e : manager->registeredEnemies()) out.push_back(e.as<MyControlAIMelee>());
+        return out;
+    }
 };
 }  // namespace
 
@@ -40,12 +46,24 @@ TEST_F(AICombatManagerTest, EachRegisteredAIGetsACombatRangeInTheDrawnInterval) 
     std::vector<MyControlAIMelee*> ais;
     for (int i = 0; i < 20; ++i) ais.push_back(&addAI("AI" + std::to_string(i)));
     frames(1);
-    ASSERT_EQ(manager->registeredEnemies().size(), 20u);
-    for (std::size_t i = 0; i < ais.size(); ++i) {
-        EXPECT_TRUE(manager->registeredEnemies()[i] == Ref<CombatAIController>(ais[i]));
-        EXPECT_GE(ais[i]->combatRange(), 2.8f);
-        EXPECT_LE(ais[i]->combatRange(), 5.0f);
+    EXPECT_EQ(registered(), std::vector<MyControlAIMelee*>(ais.begin(), ais.end()));
+    for (MyControlAIMelee* ai : ais) {
+        EXPECT_GE(ai->combatRange(), 2.8f);
+        EXPECT_LE(ai->combatRange(), 5.0f);
     }
+}
+
+TEST_F(AICombatManagerTest, UnregisteringKeepsTheOrderOfTheOthersAndALaterRegistrationGoesLast) {
+    std::vector<MyControlAIMelee*> ais;
+    for (int i = 0; i < 6; ++i) ais.push_back(&addAI("AI" + std::to_string(i)));
+    frames(1);
+    engine.destroy(ais[1]->gameObject());
+    engine.destroy(ais[4]->gameObject());
+    manager->Unregister(ais[0]);
+    manager->Unregister(ais[0]);  // not registered any more: nothing
+    EXPECT_EQ(registered(), (std::vector<MyControlAIMelee*>{ais[2], ais[3], ais[5]}));
+    manager->Register(ais[0]);
+    EXPECT_EQ(registered(), (std::vector<MyControlAIMelee*>{ais[2], ais[3], ais[5], ais[0]}));
 }
 
 TEST_F(AICombatManagerTest, RegisteringTwiceDrawsNoSecondDistance) {
