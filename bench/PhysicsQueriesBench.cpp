@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/AllocationCounter.h"
 
 using namespace platform;
 
@@ -31,15 +31,23 @@ void scatter(Engine& engine, int n) {
     engine.flushCreation();
 }
 
+// Heap allocations per query made through operator new (the backend's own allocator is not counted).
+void countAllocations(benchmark::State& state, std::uint64_t before) {
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(AllocationCounter::count() - before),
+                                                       benchmark::Counter::kAvgIterations);
+}
+
 void BM_OverlapSphereBuffer(benchmark::State& state) {
     Engine engine;
     scatter(engine, static_cast<int>(state.range(0)));
     Collider* buffer[16];
     int found = 0;
+    const std::uint64_t before = AllocationCounter::count();
     for (auto _ : state) {
         found = Physics::overlapSphere({0.2f, 0, 0.1f}, 2.0f, buffer, 16);
         benchmark::DoNotOptimize(found);
     }
+    countAllocations(state, before);
     state.counters["found"] = found;
 }
 
@@ -47,20 +55,24 @@ void BM_Raycast20m(benchmark::State& state) {
     Engine engine;
     scatter(engine, static_cast<int>(state.range(0)));
     RaycastHit hit;
+    const std::uint64_t before = AllocationCounter::count();
     for (auto _ : state) {
         bool any = Physics::raycast({-10, 0, 0.1f}, {1, 0, 0}, hit, 20.0f);
         benchmark::DoNotOptimize(any);
     }
+    countAllocations(state, before);
 }
 
 void BM_SphereCast10m(benchmark::State& state) {
     Engine engine;
     scatter(engine, static_cast<int>(state.range(0)));
     RaycastHit hit;
+    const std::uint64_t before = AllocationCounter::count();
     for (auto _ : state) {
         bool any = Physics::sphereCast({-5, 0, 0.1f}, 0.3f, {1, 0, 0}, hit, 10.0f);
         benchmark::DoNotOptimize(any);
     }
+    countAllocations(state, before);
 }
 
 BENCHMARK(BM_OverlapSphereBuffer)->Arg(10)->Arg(1000)->Arg(100000)->Iterations(20000)->Unit(benchmark::kMicrosecond);

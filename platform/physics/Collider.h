@@ -13,7 +13,8 @@ struct ColliderBody;
 
 /// Base of every collider. A collider joins its engine's PhysicsWorld in its creation step and leaves it when it
 /// stops being live (switched off, object deactivated or destroyed), which also ends its trigger pairs.
-/// Its layer is its object's layer; its pose follows its object (see Physics::syncTransforms()).
+/// Its layer is its object's layer; its pose follows its object (see Physics::syncTransforms()). Colliders of one
+/// object never collide with or trigger each other.
 class Collider : public Component {
 public:
     /// World geometry as the physics world last took it (set at registration, refresh and transform sync).

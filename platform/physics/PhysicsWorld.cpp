@@ -52,6 +52,19 @@ constexpr float kLongestCast = 1e6f;
 
 Collider* colliderOf(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
 
+// Group and mask as Bullet tests them, and never two colliders of one object: a character controller and a
+// rigid body on the same object would otherwise push each other apart for ever.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Collider* a = colliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Collider* b = colliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !a || !b || &a->gameObject() != &b->gameObject();
+    }
+};
+
 bool sameDims(const Collider::Geometry& a, const Collider::Geometry& b) {
     return a.kind == b.kind && a.radius == b.radius && a.halfSegment == b.halfSegment && a.axis == b.axis &&
            a.halfExtents.x == b.halfExtents.x && a.halfExtents.y == b.halfExtents.y &&
@@ -110,12 +123,14 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btEmptyShape emptyShape;
+    PairFilter pairFilter;
     std::vector<std::unique_ptr<ColliderBody>> colliders;
     std::vector<std::unique_ptr<RigidBodyState>> bodies;
     std::uint64_t nextSerial = 1;
     std::vector<Pair> pairs, nextPairs;
     std::vector<Event> events;
     bool delivering = false;
+    std::size_t pendingFrom = 0;  // events from here on have not started to be delivered
     mutable std::vector<const Collider*> excluded;
     // Declared last so it goes first: the world must die before the broadphase, dispatcher and solver.
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -123,6 +138,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
         world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         // Static objects are kept asleep and updated by hand, so a step costs by the moving objects.
         world->setForceUpdateAllAabbs(false);
     }
@@ -336,10 +352,19 @@ void PhysicsWorld::addCollider(Collider& c) {
 void PhysicsWorld::removeCollider(Collider& c) {
     ColliderBody* rec = c.body_;
     if (!rec) return;
-    // Leaves of every pair this collider is part of.
+    // Leaves of every pair this collider is part of. An enter nobody has heard yet is withdrawn instead, so no
+    // callback meets a collider that is already gone.
     auto& pairs = impl_->pairs;
-    for (const auto& p : pairs)
-        if (p.ca == rec || p.cb == rec) impl_->events.push_back({p.ca->collider, p.cb->collider, false});
+    auto& events = impl_->events;
+    for (const auto& p : pairs) {
+        if (p.ca != rec && p.cb != rec) continue;
+        auto pending = std::find_if(events.begin() + static_cast<std::ptrdiff_t>(impl_->pendingFrom), events.end(),
+                                    [&p](const Impl::Event& e) {
+                                        return e.enter && e.a == p.ca->collider && e.b == p.cb->collider;
+                                    });
+        if (pending != events.end()) events.erase(pending);
+        else events.push_back({p.ca->collider, p.cb->collider, false});
+    }
     std::erase_if(pairs, [rec](const Impl::Pair& p) { return p.ca == rec || p.cb == rec; });
 
     if (rec->inWorld) impl_->world->removeCollisionObject(rec->object.get());
@@ -717,12 +742,15 @@ void PhysicsWorld::deliverEvents() {
     if (impl_->delivering) return;
     impl_->delivering = true;
     // Callbacks may add events (colliders switched off or destroyed); they are delivered in this same loop.
+    // An event already started reaches both sides, and a leave follows it if a side goes meanwhile.
     for (std::size_t i = 0; i < impl_->events.size(); ++i) {
         Impl::Event e = impl_->events[i];
+        impl_->pendingFrom = i + 1;
         sendTrigger(e.a->gameObject(), *e.b, e.enter);
         sendTrigger(e.b->gameObject(), *e.a, e.enter);
     }
     impl_->events.clear();
+    impl_->pendingFrom = 0;
     impl_->delivering = false;
 }
 

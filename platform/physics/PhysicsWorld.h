@@ -24,7 +24,8 @@ struct RigidBodyState;
 /// The engine's physics world (obtained by engine.service<PhysicsWorld>()). Each physics step it pushes moved
 /// transforms to the backend, steps the simulation, writes dynamic bodies back to their transforms, then delivers
 /// the trigger enter/leave pairs found in the step. Trigger callbacks never run inside the backend; they may
-/// switch, destroy or move colliders (a removed collider's leaves are delivered at once).
+/// switch, destroy or move colliders (a removed collider's leaves are delivered at once; an enter of its that no
+/// side has heard yet is withdrawn instead).
 /// Queries see enabled colliders on active objects, in a stable order for the same world.
 class PhysicsWorld : public EngineService {
 public:

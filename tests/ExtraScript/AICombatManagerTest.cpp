@@ -260,3 +260,28 @@ TEST_F(AICombatManagerTest, TemplateLoopLetsOneEnemyAttackAtATimeWithAPauseBetwe
     EXPECT_EQ(mostAtOnce, 1);
     EXPECT_GE(shortestGap, 1.5f - 1e-3f);
 }
+
+TEST_F(AICombatManagerTest, HolderSwitchedOffMidAttackGivesTheTokenBackWithThePauseWhileADestroyedOneFreesItAtOnce) {
+    engine.find("Player")->transform().setPosition({0, 0, 0});
+    auto& a = addAI("A");
+    auto& b = addAI("B");
+    a.transform().setPosition({0, 0, 2});
+    b.transform().setPosition({0, 0, -2});
+    b.attackTimer = 1000.0f;  // waits while A attacks
+    frames(2);
+    ASSERT_TRUE(a.isAttacking());
+    ASSERT_TRUE(manager->attacker() == Ref<CombatAIController>(&a));
+    a.setEnabled(false);
+    EXPECT_FALSE(manager->attacker().alive());
+    b.attackTimer = 0.0f;
+    EXPECT_FALSE(b.canAttack());  // the pause between attackers runs
+    frames(95);
+    EXPECT_FALSE(b.isAttacking());
+    frames(1);
+    ASSERT_TRUE(b.isAttacking());
+    engine.destroy(b.gameObject());
+    EXPECT_FALSE(manager->attacker().alive());
+    a.setEnabled(true);
+    a.attackTimer = 0.0f;
+    EXPECT_TRUE(a.canAttack());  // no pause after a destroyed holder
+}

@@ -69,3 +69,26 @@ TEST_F(CharacterControllers, PushesOutOfAnOverlap) {
     cc.move({0, 0, 0.01f});
     EXPECT_LE(cc.transform().position().x, -0.19f);
 }
+
+// A controller and a dynamic body on one object: they must not push each other; the body still simulates.
+TEST_F(CharacterControllers, WithADynamicBodyOnItsObjectMovesOnlyWhereItIsTold) {
+    box("floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto& go = object("player", {0, 1.0f, 0});
+    auto& cc = go.addComponent<CharacterController>();
+    auto& rb = go.addComponent<Rigidbody>();
+    go.addComponent<CapsuleCollider>();
+    build();
+    for (int i = 0; i < 100; ++i) {
+        cc.move({0, 0, 3.0f * kStep});
+        steps(1);
+    }
+    Vector3 p = go.transform().position();
+    EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 1.0f, 0.02f);
+    EXPECT_NEAR(p.z, 6.0f, 0.02f);
+    EXPECT_LT(rb.velocity().magnitude(), 0.01f);
+
+    rb.setVelocity({0, 5, 0});
+    steps(10);
+    EXPECT_GT(go.transform().position().y, 1.5f);  // gravity and the body's velocity still move the object
+}

@@ -209,3 +209,29 @@ TEST_F(PhysicsQueries, ChangedSettingsTakeEffectOnRefresh) {
     s.refresh();
     EXPECT_EQ(Physics::overlapSphere({0, 1.5f, 0}, 0.1f).size(), 1u);
 }
+
+TEST_F(PhysicsQueries, CollidersUnderAnInactiveParentAreSkippedUntilReactivated) {
+    auto& parent = object("parent", {0, 0, 0});
+    auto& wall = engine.createObject("wall", &parent.transform());
+    wall.transform().setPosition({0, 0, 5});
+    wall.addComponent<BoxCollider>().size = {4, 4, 1};
+    auto& cc = object("player", {0, 0, 0}).addComponent<CharacterController>();
+    build();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(nameOf(hit.collider), "wall");
+
+    parent.setActive(false);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::sphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 20));
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 5}, 0.5f).empty());
+    cc.move({0, 0, 6});
+    EXPECT_NEAR(cc.transform().position().z, 6.0f, 1e-4f);  // walks through where the wall was
+
+    cc.transform().setPosition({0, 0, 0});
+    parent.setActive(true);
+    ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(nameOf(hit.collider), "wall");
+    cc.move({0, 0, 6});
+    EXPECT_LT(cc.transform().position().z, 4.0f);
+}

@@ -120,3 +120,101 @@ TEST_F(Triggers, SleepingBodyInsideStaysInside) {
     EXPECT_TRUE(rb.isSleeping());
     EXPECT_TRUE(take().empty());
 }
+
+namespace {
+
+// Ends an overlap one of the ways a scene can: the named side is switched off, deactivated or destroyed.
+struct LeaveCase {
+    const char* name;
+    bool zoneSide;  // act on the trigger (else on the collider inside it)
+    int how;        // 0 collider off, 1 object deactivated, 2 object destroyed
+    std::vector<std::string> expected;
+};
+
+}  // namespace
+
+class TriggerLeaves : public Triggers, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TriggerLeaves, EndingAnOverlapInsideAVolumeLeavesAtOnceAndOnlyOnce) {
+    const LeaveCase& c = GetParam();
+    auto& zone = logged("zone", {0, 0, 0}, true);
+    auto& a = logged("a", {0.2f, 0, 0}, false);
+    build();
+    steps(1);
+    take();
+    Collider& target = c.zoneSide ? static_cast<Collider&>(zone) : a;
+    if (c.how == 0) target.setEnabled(false);
+    else if (c.how == 1) target.gameObject().setActive(false);
+    else engine.destroy(target.gameObject());
+    EXPECT_EQ(take(), c.expected);
+    steps(3);
+    EXPECT_TRUE(take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerLeaves,
+    ::testing::Values(LeaveCase{"OtherSwitchedOff", false, 0, {"zone exit a", "a exit zone"}},
+                      LeaveCase{"OtherDeactivated", false, 1, {"zone exit a"}},
+                      LeaveCase{"OtherDestroyed", false, 2, {"zone exit a"}},
+                      LeaveCase{"TriggerSwitchedOff", true, 0, {"zone exit a", "a exit zone"}},
+                      LeaveCase{"TriggerDeactivated", true, 1, {"a exit zone"}},
+                      LeaveCase{"TriggerDestroyed", true, 2, {"a exit zone"}}),
+    [](const ::testing::TestParamInfo<LeaveCase>& c) { return std::string(c.param.name); });
+
+namespace {
+
+// Destroys an object (or its own) when something enters.
+struct DestroyOnEnter : Component {
+    std::vector<std::string>* log = nullptr;
+    GameObject* victim = nullptr;
+    void onTriggerEnter(Collider& other) override {
+        log->push_back(gameObject().name() + " enter " + other.gameObject().name());
+        if (victim) gameObject().engine().destroy(*victim);
+        victim = nullptr;
+    }
+    void onTriggerExit(Collider& other) override {
+        log->push_back(gameObject().name() + " exit " + other.gameObject().name());
+    }
+};
+
+}  // namespace
+
+TEST_F(Triggers, ObjectDestroyedByAnEnterCallbackGetsNoLateEnter) {
+    auto& zone = sphere("zone", {0, 0, 0});
+    zone.setTrigger(true);
+    auto& killer = zone.gameObject().addComponent<DestroyOnEnter>();
+    killer.log = &log;
+    auto& a = logged("a", {5, 0, 0}, false);
+    auto& b = logged("b", {-5, 0, 0}, false);
+    b.gameObject().addComponent<Rigidbody>().setKinematic(true);  // its body leaves the world mid-delivery too
+    killer.victim = &b.gameObject();
+    build();
+    steps(1);
+    // Both enter in the same step; the first enter destroys b before its own enter is delivered.
+    a.transform().setPosition({0.2f, 0, 0});
+    b.transform().setPosition({-0.2f, 0, 0});
+    steps(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter a", "a enter zone"}));
+    steps(2);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(Triggers, TriggerDestroyingItselfInItsEnterCallbackLeavesTheOthers) {
+    auto& zone = sphere("zone", {0, 0, 0});
+    zone.setTrigger(true);
+    auto& killer = zone.gameObject().addComponent<DestroyOnEnter>();
+    killer.log = &log;
+    killer.victim = &zone.gameObject();
+    auto& a = logged("a", {5, 0, 0}, false);
+    auto& b = logged("b", {-5, 0, 0}, false);
+    build();
+    steps(1);
+    a.transform().setPosition({0.2f, 0, 0});
+    b.transform().setPosition({-0.2f, 0, 0});
+    steps(1);
+    // The enter being delivered reaches both sides, then its leave follows; b's enter had not started, so b
+    // hears nothing.
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter a", "a enter zone", "a exit zone"}));
+    steps(2);
+    EXPECT_TRUE(take().empty());
+}
