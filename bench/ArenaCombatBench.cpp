@@ -94,16 +94,22 @@ void BM_ArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity();
 
+// N started AIs with no manager around, for the registration benchmarks.
+std::vector<MyControlAIMelee*> createAIs(Engine& engine, int n) {
+    std::vector<MyControlAIMelee*> ais;
+    engine.beginBatch();
+    for (int i = 0; i < n; ++i) ais.push_back(&engine.createObject("AI").addComponent<MyControlAIMelee>());
+    engine.endBatch();
+    return ais;
+}
+
 // Registration of N AIs with a fresh manager: the "already registered" check must stay cheap.
 void BM_RegisterAIs(benchmark::State& state) {
     Log::setFallbackEnabled(false);
     const int n = static_cast<int>(state.range(0));
     {
         Engine engine;
-        std::vector<MyControlAIMelee*> ais;
-        engine.beginBatch();
-        for (int i = 0; i < n; ++i) ais.push_back(&engine.createObject("AI").addComponent<MyControlAIMelee>());
-        engine.endBatch();
+        std::vector<MyControlAIMelee*> ais = createAIs(engine, n);
         for (auto _ : state) {
             auto manager = std::make_unique<AICombatManager>();
             for (MyControlAIMelee* ai : ais) manager->Register(ai);
@@ -122,10 +128,7 @@ void BM_UnregisterAIs(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     {
         Engine engine;
-        std::vector<MyControlAIMelee*> ais;
-        engine.beginBatch();
-        for (int i = 0; i < n; ++i) ais.push_back(&engine.createObject("AI").addComponent<MyControlAIMelee>());
-        engine.endBatch();
+        std::vector<MyControlAIMelee*> ais = createAIs(engine, n);
         for (auto _ : state) {
             state.PauseTiming();
             auto manager = std::make_unique<AICombatManager>();

@@ -52,6 +52,21 @@ constexpr float kLongestCast = 1e6f;
 
 Collider* colliderOf(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
 
+// The nearest hit of a convex sweep, with its world normal and point; subclasses choose what it may hit.
+struct ClosestConvexHit : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* hitObject = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hitObject = r.m_hitCollisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : hitObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+};
+
 // Group and mask as Bullet tests them, and never two colliders of one object: a character controller and a
 // rigid body on the same object would otherwise push each other apart for ever.
 struct PairFilter : btOverlapFilterCallback {
@@ -831,25 +846,14 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
         AabbVisitor<decltype(visit)> cb(visit);
         impl_->broadphase.aabbTest(c - r, c + r, cb);
     }
-    struct Sweep : btCollisionWorld::ConvexResultCallback {
+    struct Sweep : ClosestConvexHit {
         const Impl* impl;
         LayerMask mask;
         bool triggers;
-        const btCollisionObject* hitObject = nullptr;
-        btVector3 normal, point;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const Collider* col = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             if (!impl->filter(col, mask, triggers)) return false;
             return std::find(impl->excluded.begin(), impl->excluded.end(), col) == impl->excluded.end();
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            hitObject = r.m_hitCollisionObject;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : hitObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            point = r.m_hitPointLocal;
-            return r.m_hitFraction;
         }
     } cb;
     cb.impl = impl_.get();
@@ -907,22 +911,12 @@ void PhysicsWorld::colliderBounds(const Collider& c, Vector3& min, Vector3& max)
 // ---- character controller ----------------------------------------------------------------------------------
 
 namespace {
-struct CharacterSweep : btCollisionWorld::ConvexResultCallback {
+struct CharacterSweep : ClosestConvexHit {
     const GameObject* self = nullptr;
-    const btCollisionObject* hitObject = nullptr;
-    btVector3 normal{0, 0, 0};
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Collider* col = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!col || col->isTrigger() || &col->gameObject() == self) return false;
         return col->gameObject().activeInHierarchy();
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        hitObject = r.m_hitCollisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : hitObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
     }
 };
 }  // namespace
