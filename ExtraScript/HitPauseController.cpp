@@ -25,7 +25,8 @@ void HitPauseController::TriggerHitPause(float duration) {
         pauseEndTime = std::max(pauseEndTime, Time::unscaledTime() + duration);
         return;
     }
-    // An inactive object's routine would never be stepped to its end, so the freeze could never be lifted.
+    // An inactive controller has had its disable step already: were it destroyed before the pause ran out, the
+    // routine would be stopped with nothing left to lift the freeze.
     if (!gameObject().activeInHierarchy()) return;
     originalTimeScale = Time::timeScale();
     Time::setTimeScale(slowedTimeScale);
