@@ -5,6 +5,7 @@
 
 #include "Karaoke/CircleNoteObject.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 using namespace platform;
@@ -48,6 +49,8 @@ void CircleRhythmManager::SpawnCircle(const CircleNote& note) {
     }
     warnings_.require(copy.getComponent<Image>() != nullptr, "CircleRhythmManager", "the Image of circlePrefab",
                       "circles do not fade in");
+    warnings_.require(copy.getComponent<Button>() != nullptr, "CircleRhythmManager", "the Button of circlePrefab",
+                      "circles cannot be tapped and are all missed");
     circle->Init(note, this);
 }
 

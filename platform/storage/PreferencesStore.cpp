@@ -62,7 +62,13 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<int,
             }
             out.emplace(key, static_cast<int>(v.get<std::int64_t>()));
         } else if (v.is_number_float()) {
-            out.emplace(key, static_cast<float>(v.get<double>()));
+            // Beyond float range the conversion is undefined and would give infinity, which a save cannot write.
+            double d = v.get<double>();
+            if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+                error = "number out of range at key \"" + key + "\"";
+                return false;
+            }
+            out.emplace(key, static_cast<float>(d));
         } else if (v.is_string()) {
             out.emplace(key, v.get<std::string>());
         } else {

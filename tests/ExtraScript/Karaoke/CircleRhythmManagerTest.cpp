@@ -234,6 +234,28 @@ TEST_F(CircleRhythmManagerTest, LabelsAreOptional) {
     EXPECT_TRUE(log.warnings().empty());
 }
 
+TEST_F(CircleRhythmManagerTest, ATemplateWithoutImageOrButtonWarnsOnceEachAndItsCirclesAreStillJudged) {
+    manager.circlePrefab = [](Engine& e, Transform* parent) -> GameObject& {
+        GameObject& go = e.createObject("Bare", parent);
+        go.addComponent<CircleNoteObject>();
+        return go;
+    };
+    start({0.5f, 0.6f});
+    EXPECT_EQ(circleCount(), 2u);
+    music.setTime(0.5f);
+    circle(0)->OnClick();  // a scene binding can still tap it
+    EXPECT_EQ(feedbackText.text, "Perfect");
+    at(2.0f);
+    EXPECT_EQ(feedbackText.text, "Miss");
+    EXPECT_EQ(circleCount(), 0u);
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::string>{
+                  "CircleRhythmManager: 'the Image of circlePrefab' is not set; circles do not fade in.",
+                  "CircleRhythmManager: 'the Button of circlePrefab' is not set; circles cannot be tapped and are all "
+                  "missed.",
+              }));
+}
+
 struct BrokenSetup {
     const char* name;
     void (*breakIt)(CircleRhythmManager&, GameObject& canvas, GameObject& elsewhere);

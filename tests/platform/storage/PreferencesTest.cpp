@@ -119,6 +119,7 @@ TEST(Preferences, UnreadableFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty
         "[1, 2]",
         "{\"a\": true}",
         "{\"a\": 4294967296}",
+        "{\"a\": 1e300}",
         "\xFF\xFE{}",
     };
     for (const std::string& bad : badFiles) {
