@@ -374,8 +374,8 @@ DemoLevel menuLevel() {
                      std::to_string(s.wire->mesh()->triangles.size() / 3) + " triangles");
         });
         run.watch([&s, seen = std::make_shared<std::size_t>(0)]() -> std::optional<std::string> {
-            if (!s.voice || s.voice->oneShots().size() == *seen) return std::nullopt;
-            *seen = s.voice->oneShots().size();
+            if (!s.voice || s.voice->oneShotCount() == *seen) return std::nullopt;
+            *seen = s.voice->oneShotCount();
             return "Sparring Partner says " + s.voice->oneShots().back().clip->name;
         });
         run.at(4.5f, [&s, &run] {

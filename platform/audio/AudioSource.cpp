@@ -58,7 +58,9 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
         return;
     }
     oneShotRemaining_.push_back(oneShotClip->length);
+    if (oneShots_.size() == kOneShotHistory) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back({std::move(oneShotClip), volumeScale});
+    ++oneShotCount_;
     paused_ = false;
 }
 

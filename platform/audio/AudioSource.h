@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,12 @@ public:
     /// Plays a clip over the current one for its length and records it; ignored while switched off or inactive;
     /// a missing clip logs a warning.
     void playOneShot(std::shared_ptr<AudioClip> oneShotClip, float volumeScale = 1);
-    /// Every one-shot played by this source, oldest first.
+    /// The latest one-shots played by this source (at most kOneShotHistory), oldest first.
     const std::vector<OneShot>& oneShots() const { return oneShots_; }
+    /// How many one-shots this source has played in all.
+    std::size_t oneShotCount() const { return oneShotCount_; }
+    /// How many one-shots oneShots() keeps: a long session must not grow the record for ever.
+    static constexpr std::size_t kOneShotHistory = 32;
 
     /// Every source of the loaded scenes in creation order (inactive objects only when asked).
     static std::vector<AudioSource*> allSources(bool includeInactive);
@@ -71,6 +76,7 @@ private:
     bool paused_ = false;
     bool registered_ = false;
     std::vector<OneShot> oneShots_;
+    std::size_t oneShotCount_ = 0;
     std::vector<float> oneShotRemaining_;  // seconds left of each sounding one-shot
 };
 

@@ -84,6 +84,16 @@ TEST_F(AudioFixture, OneShotsAreRecordedAndSoundForTheirLength) {
     EXPECT_FALSE(src.isPlaying());
 }
 
+TEST_F(AudioFixture, OneShotRecordKeepsTheLatestAndCountsAll) {
+    auto swing = AudioClip::create("swing", 0.01f);
+    const std::size_t played = AudioSource::kOneShotHistory + 8;
+    for (std::size_t i = 0; i < played; ++i) src.playOneShot(swing, static_cast<float>(i));
+    EXPECT_EQ(src.oneShotCount(), played);
+    ASSERT_EQ(src.oneShots().size(), AudioSource::kOneShotHistory);
+    EXPECT_EQ(src.oneShots().front().volumeScale, 8.0f);
+    EXPECT_EQ(src.oneShots().back().volumeScale, static_cast<float>(played - 1));
+}
+
 TEST_F(AudioFixture, MissingClipWarnsAndDoesNothing) {
     LogCapture log;
     src.play();
