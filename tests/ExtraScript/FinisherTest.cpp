@@ -119,6 +119,28 @@ TEST_F(FinisherTest, GraceAfterAnyEntryPassesTheEnemyTest) {
     EXPECT_TRUE(spot->TryStartFinisher(*player, *e.go));
 }
 
+TEST_F(FinisherTest, GraceHoldsFromTheClockStartBeforeAnythingEntered) {
+    auto far = makeEnemy("Far", {10, 0, 0});
+    EXPECT_TRUE(spot->CanUseSpot(*far.go));
+    step(1, 0.2f);
+    EXPECT_TRUE(spot->CanUseSpot(*far.go));  // 0.2 s exactly
+    step();
+    EXPECT_FALSE(spot->CanUseSpot(*far.go));
+}
+
+TEST_F(FinisherTest, EnemyWithTwoTaggedCollidersIsListedOnceAndTheFirstLeaveRemovesIt) {
+    auto e = makeEnemy("E", {0.5f, 0, 20});
+    auto& hitbox = make("Hitbox", &e.go->transform());
+    hitbox.setTag("Enemy");
+    auto& sphere = hitbox.addComponent<SphereCollider>();
+    sphere.radius = 0.3f;
+    step(2);
+    EXPECT_EQ(spot->enemiesInsideCount(), 1u);
+    sphere.setEnabled(false);
+    step();
+    EXPECT_EQ(spot->enemiesInsideCount(), 0u);  // the capsule is still inside
+}
+
 TEST_F(FinisherTest, MissingAnimatorWarns) {
     auto& bare = make("Bare");
     bare.transform().setPosition({0, 0, 20});
@@ -200,9 +222,14 @@ TEST(FinisherModeReceiverContract, FreezeExitAndReEnter) {
     auto& script = go.addComponent<Animator>();
     script.setEnabled(false);
     r.scriptsToDisable.push_back(script);
-    int exits = 0;
+    int enters = 0, exits = 0;
+    r.OnEnterFinisher.addListener([&] { ++enters; });
     r.OnExitFinisher.addListener([&] { ++exits; });
+    auto& bystander = engine.createObject("NoReceiver");
     engine.frame(0.02f);
+    engine.sendMessage(bystander, "EnterFinisherMode");
+    engine.sendMessage(bystander, "ExitFinisherMode");
+    EXPECT_TRUE(log.warnings().empty() && log.infos().empty());
     body.setVelocity({3, 0, 0});
     engine.sendMessage(go, "EnterFinisherMode");
     EXPECT_TRUE(body.isKinematic());
@@ -213,6 +240,7 @@ TEST(FinisherModeReceiverContract, FreezeExitAndReEnter) {
     EXPECT_TRUE(body.isKinematic());
     engine.sendMessage(go, "EnterFinisherMode");
     engine.sendMessage(go, "ExitFinisherMode");
+    EXPECT_EQ(enters, 2);  // the second enter repeats the first
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(body.isKinematic());
     EXPECT_TRUE(body.velocity() == Vector3::zero());
