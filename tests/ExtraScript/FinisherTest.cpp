@@ -153,6 +153,23 @@ TEST_F(FinisherTest, MissingAnimatorWarns) {
     EXPECT_TRUE(log.contains("Finisher failed: Animator missing."));
 }
 
+TEST_F(FinisherTest, MissingSnapPointsWarnOnceAndTheFinisherStillRuns) {
+    auto e = carryEnemy();
+    walkInto({0, 0, 19});
+    spot->playerSnapPoint = nullptr;
+    spot->enemySnapPoint = nullptr;
+    Vector3 playerBefore = player->transform().position();
+    ASSERT_TRUE(spot->TryStartFinisher(*player, *e.go));
+    EXPECT_TRUE(player->transform().position() == playerBefore);
+    step(130);
+    walkInto({0, 0, 0});
+    walkInto({0, 0, 19});
+    ASSERT_TRUE(spot->TryStartFinisher(*player, *e.go));
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{
+                                  "FinisherSpot: 'playerSnapPoint' is not set; the player is not snapped.",
+                                  "FinisherSpot: 'enemySnapPoint' is not set; the enemy is not snapped."}));
+}
+
 TEST_F(FinisherTest, ManualEndFreezesTheVictimUntilSomethingExits) {
     spot->endType = FinisherSpot::FinisherEndType::Manual;
     auto e = carryEnemy();
