@@ -220,9 +220,10 @@ TEST_F(FinisherTest, FinisherInputAheadOfTheGrappleStartsTheFinisherAndTheGrappl
 TEST_F(FinisherTest, OverlappingSpotsTrackTheLastEntered) {
     auto& second = makeSpot({0, 0, 22}, "Spot2");
     step();
-    walkInto({0, 0, 20.5f});
-    EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(second) ||
-                finisherInput->currentSpotRef() == Ref<FinisherSpot>(spot));
+    walkInto({0, 0, 19.5f});  // the first only
+    EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(spot));
+    walkInto({0, 0, 21.0f});  // both: the second, entered last, becomes current
+    EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(second));
     walkInto({0, 0, 23});  // leaves the first only
     EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(second));
     walkInto({0, 0, 30});
