@@ -129,3 +129,17 @@ TEST_F(GrappleTest, ReleaseKeyWithoutCarryDoesNothing) {
     EXPECT_FALSE(grapple->IsGrappling());
     EXPECT_TRUE(log.warnings().empty());
 }
+
+TEST_F(GrappleTest, WithoutAMovementControllerTheCarryWarnsOnceAndPassesNoInput) {
+    auto e = makeEnemy("E", {0, 0, 1});
+    e.anim->setFloat("InputMagnitude", 0.7f);
+    step();
+    grab();
+    engine.destroy(*movement);
+    step(3);
+    EXPECT_TRUE(grapple->IsGrappling());
+    EXPECT_FLOAT_EQ(playerAnim->getFloat("MoveSet_ID"), 5.0f);
+    EXPECT_FLOAT_EQ(e.anim->getFloat("InputMagnitude"), 0.7f);
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{
+                                  "GrappleController: 'cc' is not set; the input magnitude is not passed on."}));
+}
