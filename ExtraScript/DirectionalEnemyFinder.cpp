@@ -34,7 +34,9 @@ void DirectionalEnemyFinder::onUpdate() {
         if (AreAllWeaponHandlersEmpty()) animator->setFloat("MoveSet_ID", 4.0f);
     }
     OnEnemyFind.invoke();
-    // A hook listener may have destroyed the target; the position read before still holds.
+    // The turn follows the target where a listener may have moved it; a target a listener destroyed or
+    // cleared keeps the position read before the hook.
+    if (currentTarget) targetPosition = currentTarget->position();
     RotateTowards(targetPosition);
 }
 

@@ -96,11 +96,11 @@ Routine FinisherSpot::FinisherRoutine(Ref<GameObject> player, Ref<GameObject> en
     if (endType == FinisherEndType::Manual && enemy)
         if (auto* receiver = enemy->getComponent<FinisherModeReceiver>()) receiver->FreezePermanently();
     // The snap points are required scene data; a missing one leaves that character where it stands.
-    if (player && playerSnapPoint) {
+    if (player && warnings_.require(playerSnapPoint.alive(), "FinisherSpot", "playerSnapPoint", "the player is not snapped")) {
         player->transform().setPosition(playerSnapPoint->position());
         player->transform().setRotation(playerSnapPoint->rotation());
     }
-    if (enemy && enemySnapPoint) {
+    if (enemy && warnings_.require(enemySnapPoint.alive(), "FinisherSpot", "enemySnapPoint", "the enemy is not snapped")) {
         enemy->transform().setPosition(enemySnapPoint->position());
         enemy->transform().setRotation(enemySnapPoint->rotation());
     }

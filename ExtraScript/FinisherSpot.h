@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SetupWarnings.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -59,4 +60,5 @@ private:
     bool isBusy = false;
     platform::Ref<platform::GameObject> currentPlayer;
     platform::Ref<platform::GameObject> currentEnemy;
+    SetupWarnings warnings_;
 };

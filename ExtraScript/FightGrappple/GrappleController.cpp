@@ -18,9 +18,8 @@ void GrappleController::onUpdate() {
     if (grappleLeaveKey.GetButtonDown() && IsGrappling()) ReleaseEnemy();
     if (IsGrappling() && grabbedReceiver) {
         if (hasAnimator) animator->setFloat(moveSetParam, grappleMoveSet);
-        float inputMagnitude = warnings_.require(cc.alive(), "GrappleController", "cc", "the input magnitude reads 0")
-                                   ? cc->inputMagnitude()
-                                   : 0.0f;
+        if (!warnings_.require(cc.alive(), "GrappleController", "cc", "the input magnitude is not passed on")) return;
+        float inputMagnitude = cc->inputMagnitude();
         if (auto* enemyAnimator = grabbedReceiver->gameObject().getComponentInChildren<Animator>())
             enemyAnimator->setFloat("InputMagnitude", inputMagnitude);
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "support/ArenaFixture.h"
 
@@ -25,6 +28,37 @@ TEST_F(FinderTest, ConeBoundaryIsInsideAndAHairBeyondIsNot) {
         engine.destroy(*e.go);
         step();
     }
+}
+
+TEST_F(FinderTest, AngleExactlyHalfTheConeCountsAndOneUlpLessOfConeDoesNot) {
+    auto e = makeEnemy("E", Quaternion::angleAxis(25.0f, Vector3::up()) * Vector3::forward() * 4.0f);
+    Vector3 offset = e.go->transform().position() - player->transform().position();
+    float angle = Vector3::angle(player->transform().forward(), offset / offset.magnitude());
+    movement->setInputOverride(Vector3(0, 0, 1));
+    finder->detectionAngle = angle * 2.0f;
+    step();
+    EXPECT_TRUE(finder->currentTarget.alive());
+    finder->detectionAngle = std::nextafter(angle, 0.0f) * 2.0f;
+    step();
+    EXPECT_FALSE(finder->currentTarget.alive());
+}
+
+TEST_F(FinderTest, EqualDistancesKeepTheOneTheQueryListsFirst) {
+    makeEnemy("left", {-1, 0, 3});
+    makeEnemy("right", {1, 0, 3});
+    movement->setInputOverride(Vector3(0, 0, 1));
+    step();
+    auto listed = Physics::overlapSphere(player->transform().position(), finder->detectionRadius,
+                                         LayerMask::of(kEnemyLayer));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(finder->currentTarget == Ref<Transform>(listed[0]->transform()));
+}
+
+TEST_F(FinderTest, TurnFollowsATargetMovedByTheFoundHook) {
+    auto e = makeEnemy("E", {0, 0, 3});
+    finder->OnEnemyFind.addListener([&] { e.go->transform().setPosition({3, 0, 0}); });
+    step();
+    EXPECT_GT(player->transform().forward().x, 0.01f);
 }
 
 TEST_F(FinderTest, NearestInConeWinsAndWritesDistanceAndMoveSet) {

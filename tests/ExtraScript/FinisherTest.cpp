@@ -119,6 +119,28 @@ TEST_F(FinisherTest, GraceAfterAnyEntryPassesTheEnemyTest) {
     EXPECT_TRUE(spot->TryStartFinisher(*player, *e.go));
 }
 
+TEST_F(FinisherTest, GraceHoldsFromTheClockStartBeforeAnythingEntered) {
+    auto far = makeEnemy("Far", {10, 0, 0});
+    EXPECT_TRUE(spot->CanUseSpot(*far.go));
+    step(1, 0.2f);
+    EXPECT_TRUE(spot->CanUseSpot(*far.go));  // 0.2 s exactly
+    step();
+    EXPECT_FALSE(spot->CanUseSpot(*far.go));
+}
+
+TEST_F(FinisherTest, EnemyWithTwoTaggedCollidersIsListedOnceAndTheFirstLeaveRemovesIt) {
+    auto e = makeEnemy("E", {0.5f, 0, 20});
+    auto& hitbox = make("Hitbox", &e.go->transform());
+    hitbox.setTag("Enemy");
+    auto& sphere = hitbox.addComponent<SphereCollider>();
+    sphere.radius = 0.3f;
+    step(2);
+    EXPECT_EQ(spot->enemiesInsideCount(), 1u);
+    sphere.setEnabled(false);
+    step();
+    EXPECT_EQ(spot->enemiesInsideCount(), 0u);  // the capsule is still inside
+}
+
 TEST_F(FinisherTest, MissingAnimatorWarns) {
     auto& bare = make("Bare");
     bare.transform().setPosition({0, 0, 20});
@@ -129,6 +151,23 @@ TEST_F(FinisherTest, MissingAnimatorWarns) {
     playerless.transform().setPosition({0, 0, 19});
     EXPECT_FALSE(spot->TryStartFinisher(playerless, bare));
     EXPECT_TRUE(log.contains("Finisher failed: Animator missing."));
+}
+
+TEST_F(FinisherTest, MissingSnapPointsWarnOnceAndTheFinisherStillRuns) {
+    auto e = carryEnemy();
+    walkInto({0, 0, 19});
+    spot->playerSnapPoint = nullptr;
+    spot->enemySnapPoint = nullptr;
+    Vector3 playerBefore = player->transform().position();
+    ASSERT_TRUE(spot->TryStartFinisher(*player, *e.go));
+    EXPECT_TRUE(player->transform().position() == playerBefore);
+    step(130);
+    walkInto({0, 0, 0});
+    walkInto({0, 0, 19});
+    ASSERT_TRUE(spot->TryStartFinisher(*player, *e.go));
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{
+                                  "FinisherSpot: 'playerSnapPoint' is not set; the player is not snapped.",
+                                  "FinisherSpot: 'enemySnapPoint' is not set; the enemy is not snapped."}));
 }
 
 TEST_F(FinisherTest, ManualEndFreezesTheVictimUntilSomethingExits) {
@@ -181,9 +220,10 @@ TEST_F(FinisherTest, FinisherInputAheadOfTheGrappleStartsTheFinisherAndTheGrappl
 TEST_F(FinisherTest, OverlappingSpotsTrackTheLastEntered) {
     auto& second = makeSpot({0, 0, 22}, "Spot2");
     step();
-    walkInto({0, 0, 20.5f});
-    EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(second) ||
-                finisherInput->currentSpotRef() == Ref<FinisherSpot>(spot));
+    walkInto({0, 0, 19.5f});  // the first only
+    EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(spot));
+    walkInto({0, 0, 21.0f});  // both: the second, entered last, becomes current
+    EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(second));
     walkInto({0, 0, 23});  // leaves the first only
     EXPECT_TRUE(finisherInput->currentSpotRef() == Ref<FinisherSpot>(second));
     walkInto({0, 0, 30});
@@ -200,9 +240,14 @@ TEST(FinisherModeReceiverContract, FreezeExitAndReEnter) {
     auto& script = go.addComponent<Animator>();
     script.setEnabled(false);
     r.scriptsToDisable.push_back(script);
-    int exits = 0;
+    int enters = 0, exits = 0;
+    r.OnEnterFinisher.addListener([&] { ++enters; });
     r.OnExitFinisher.addListener([&] { ++exits; });
+    auto& bystander = engine.createObject("NoReceiver");
     engine.frame(0.02f);
+    engine.sendMessage(bystander, "EnterFinisherMode");
+    engine.sendMessage(bystander, "ExitFinisherMode");
+    EXPECT_TRUE(log.warnings().empty() && log.infos().empty());
     body.setVelocity({3, 0, 0});
     engine.sendMessage(go, "EnterFinisherMode");
     EXPECT_TRUE(body.isKinematic());
@@ -213,6 +258,7 @@ TEST(FinisherModeReceiverContract, FreezeExitAndReEnter) {
     EXPECT_TRUE(body.isKinematic());
     engine.sendMessage(go, "EnterFinisherMode");
     engine.sendMessage(go, "ExitFinisherMode");
+    EXPECT_EQ(enters, 2);  // the second enter repeats the first
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(body.isKinematic());
     EXPECT_TRUE(body.velocity() == Vector3::zero());

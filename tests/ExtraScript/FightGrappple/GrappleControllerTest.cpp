@@ -73,7 +73,11 @@ TEST_F(GrappleTest, GrabKeyIgnoredWhilePendingOrCarrying) {
 }
 
 TEST_F(GrappleTest, CarryHoldsMoveSetsAndReleaseRestoresEverything) {
-    auto e = makeEnemy("E", {0, 0, 1});
+    auto e = makeEnemy("E", {0, 0, 1}, false);
+    auto& arm = make("Arm", &e.go->transform());
+    auto& limb = arm.addComponent<Rigidbody>();
+    limb.setUseGravity(false);
+    e.receiver = &e.go->addComponent<GrappleReceiver>();  // takes its bodies at creation, the arm's included
     e.anim->setFloat("MoveSet_ID", 2.0f);
     int grappled = 0, exited = 0;
     e.receiver->OnGrappled.addListener([&] { ++grappled; });
@@ -94,6 +98,8 @@ TEST_F(GrappleTest, CarryHoldsMoveSetsAndReleaseRestoresEverything) {
     EXPECT_FLOAT_EQ(e.anim->getFloat("MoveSet_ID"), 2.0f);
     EXPECT_FLOAT_EQ(playerAnim->getFloat("MoveSet_ID"), 4.0f);  // the value the finder had written at the grab
     EXPECT_FALSE(e.body->isKinematic());
+    EXPECT_TRUE(e.body->velocity() == Vector3::zero());
+    EXPECT_TRUE(limb.isKinematic());  // only the root body becomes dynamic again
     EXPECT_TRUE(e.capsule->enabled());
     EXPECT_EQ(exited, 1);
     int after = grappled;
@@ -113,10 +119,27 @@ TEST_F(GrappleTest, DestroyedCarriedEnemyEndsTheCarryWithoutRestoring) {
     EXPECT_FLOAT_EQ(playerAnim->getFloat("MoveSet_ID"), 5.0f);
     grapple->ReleaseEnemy();  // nothing carried: nothing happens
     EXPECT_TRUE(log.warnings().empty());
+    makeEnemy("Next", {0, 0, 2});
+    step();
+    EXPECT_TRUE(finder->currentTarget.alive());  // the finder runs again
 }
 
 TEST_F(GrappleTest, ReleaseKeyWithoutCarryDoesNothing) {
     tap("E");
     EXPECT_FALSE(grapple->IsGrappling());
     EXPECT_TRUE(log.warnings().empty());
+}
+
+TEST_F(GrappleTest, WithoutAMovementControllerTheCarryWarnsOnceAndPassesNoInput) {
+    auto e = makeEnemy("E", {0, 0, 1});
+    e.anim->setFloat("InputMagnitude", 0.7f);
+    step();
+    grab();
+    engine.destroy(*movement);
+    step(3);
+    EXPECT_TRUE(grapple->IsGrappling());
+    EXPECT_FLOAT_EQ(playerAnim->getFloat("MoveSet_ID"), 5.0f);
+    EXPECT_FLOAT_EQ(e.anim->getFloat("InputMagnitude"), 0.7f);
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{
+                                  "GrappleController: 'cc' is not set; the input magnitude is not passed on."}));
 }
