@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +15,12 @@ namespace platform {
 template <class... Args>
 class EventHook {
 public:
-    void addListener(std::function<void(Args...)> fn) { listeners_.push_back({std::move(fn), {}, {}}); }
+    void addListener(std::function<void(Args...)> fn) {
+        listeners_.push_back(std::make_shared<const Listener>(Listener{std::move(fn), {}, {}}));
+    }
     /// Calls `operation` on `target` (by name, without arguments) when raised.
     void addOperation(Component& target, std::string operation) {
-        listeners_.push_back({{}, Ref<Component>(target), std::move(operation)});
+        listeners_.push_back(std::make_shared<const Listener>(Listener{{}, Ref<Component>(target), std::move(operation)}));
     }
     void clear() { listeners_.clear(); }
     std::size_t listenerCount() const { return listeners_.size(); }
@@ -25,14 +28,10 @@ public:
     void invoke(Args... args) const {
         std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n && i < listeners_.size(); ++i) {
-            const Listener& l = listeners_[i];
-            if (l.fn) {
-                auto fn = l.fn;  // a listener may clear the hook
-                fn(args...);
-            } else if (Component* c = l.target.get()) {
-                std::string op = l.operation;
-                c->callOperation(op);
-            }
+            // Held for the call: a listener may clear the hook. Sharing it keeps raising free of allocation.
+            std::shared_ptr<const Listener> l = listeners_[i];
+            if (l->fn) l->fn(args...);
+            else if (Component* c = l->target.get()) c->callOperation(l->operation);
         }
     }
 
@@ -42,7 +41,7 @@ private:
         Ref<Component> target;
         std::string operation;
     };
-    std::vector<Listener> listeners_;
+    std::vector<std::shared_ptr<const Listener>> listeners_;
 };
 
 }  // namespace platform

@@ -132,6 +132,20 @@ TEST_F(ObjectModelTest, EventHookCallsListenersInOrderAndSkipsDestroyedTargets) 
     EXPECT_EQ(order.size(), 4u);
 }
 
+TEST_F(ObjectModelTest, EventHookSurvivesAListenerThatClearsIt) {
+    EventHook<int> hook;
+    std::string big(64, 'x');  // too large for the function's own storage: the call must not use a freed copy
+    std::vector<std::string> heard;
+    hook.addListener([&hook, &heard, big](int v) {
+        hook.clear();
+        heard.push_back(big.substr(0, 2) + std::to_string(v));
+    });
+    hook.addListener([&heard](int) { heard.push_back("late"); });
+    hook.invoke(7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"xx7"}));
+    EXPECT_EQ(hook.listenerCount(), 0u);
+}
+
 TEST_F(ObjectModelTest, DestroyedObjectsAreReclaimedAtFrameEnd) {
     std::size_t before = ObjectTable::liveCount();
     auto& go = make("x");
