@@ -117,6 +117,46 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"BeyondEnd", {13, 0, 0}, "[RopeController] Mounted bestT=1.0000 distance=10.0000 ropeLen=10.0000"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The probe window spans the rope's entries (empty ones count) times the curve's own sample count.
+struct WindowCase {
+    const char* name;
+    bool emptyMiddle;
+    int samplesPerSegment;
+    float playerX;
+    const char* line;
+};
+
+class RopeControllerWindow : public RopeControllerTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(RopeControllerWindow, ProbesFollowEntriesAndTheCurvesSampleCount) {
+    const WindowCase& c = GetParam();
+    auto& go = make("Rope");
+    auto& rope = go.addComponent<SplineRope>();
+    rope.samplesPerSegment = c.samplesPerSegment;
+    auto& a = make("A", &go.transform());
+    auto& b = make("B", &go.transform());
+    b.transform().setPosition({10, 0, 0});
+    std::vector<Ref<Transform>> entries{a.transform()};
+    if (c.emptyMiddle) entries.emplace_back();
+    entries.emplace_back(b.transform());
+    rope.controlPointTransforms = std::move(entries);
+    makePlayer({c.playerX, 1, 0});
+    controller->enableDebugLogs = true;
+    mountAt(rope);
+    EXPECT_TRUE(log.contains(c.line)) << ::testing::PrintToString(log.infos());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RopeControllerWindow,
+    ::testing::Values(
+        // 3 entries x 40: half-width 1/30, probes 1/240 apart; without the empty entry the probe would be 4.125.
+        WindowCase{"EmptyEntryCounts", true, 40, 4.1f,
+                   "[RopeController] Mounted bestT=0.4083 distance=4.0833 ropeLen=10.0000"},
+        // The curve samples 6 a segment (not the rope's 3): half-width 1/3, probes 1/24 apart.
+        WindowCase{"RaisedSampleCount", false, 3, 5.4f,
+                   "[RopeController] Mounted bestT=0.5417 distance=5.4167 ropeLen=10.0000"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(RopeControllerTest, ARopeWithoutLengthIsRiddenAsATinyOne) {
     SplineRope& rope = makeRope({2, 0, 0}, {2, 0, 0});
     makePlayer({0, 0, 0});
@@ -185,6 +225,29 @@ TEST_F(RopeControllerTest, TheFacingRootTurnsInsteadOfTheOwnTransform) {
     mountAt(rope);
     expectNear(model.transform().forward(), Vector3::back());
     expectNear(facing(), Vector3::forward());
+}
+
+TEST_F(RopeControllerTest, EachMountStartsTheRideFromItsOwnSnapTarget) {
+    SplineRope& first = makeRope();
+    SplineRope& second = makeRope({0, 0, 4}, {10, 0, 4}, "Second");
+    makePlayer({5, 0, 0});
+    mountAt(first);
+    Input::setAxis("Horizontal", 1);
+    frames(5);  // the smoothing now carries a velocity
+    controller->ForceExitRope();
+    frames();
+    Input::setAxis("Horizontal", 0);
+    player->transform().setPosition({2, 0, 4});
+    controller->MountSplineRope(&second);
+    ASSERT_TRUE(controller->isOnRope());
+    Input::setAxis("Horizontal", 1);
+    frames();
+    // From rest at the snap target, as a first mount would be.
+    Vector3 velocity;
+    const Vector3 expected =
+        Vector3::smoothDamp({2, 0, 4}, {2 + 3.0f * kFrame, 0, 4}, velocity, controller->positionSmoothTime, kFrame);
+    expectNear(position(), expected, 1e-5f);
+    expectNear(facing(), Vector3::right());
 }
 
 // --- refused requests --------------------------------------------------------------------------------------
