@@ -252,6 +252,12 @@ int GrappleAuto::ClassifyGrappleVariant(const Vector3& targetWorld) const {
     return 2;
 }
 
+bool GrappleAuto::RequirePart(bool present, const char* field, const char* consequence) {
+    if (present) return true;
+    if (debugLogs) warnings_.require(false, "GrappleAuto", field, consequence);
+    return false;
+}
+
 Vector3 GrappleAuto::HorizontalDirectionTo(const Vector3& target) const {
     const Vector3 rootPos = playerRoot->position();
     return (Vector3{target.x, rootPos.y, target.z} - rootPos).normalized();
@@ -280,6 +286,7 @@ Routine GrappleAuto::RotateThenFireCoroutine(Vector3 target, float duration) {
     while (true) {
         // The root may go away mid-turn; the turn then rotates nothing and still fires on time.
         Transform* root = playerRoot.get();
+        if (rotatePlayerRoot) RequirePart(root != nullptr, "playerRoot", "the turn rotates nothing");
         if (t >= duration) {
             if (rotatePlayerRoot && root) root->setRotation(goal);
             _preRotateCoroutine.reset();
@@ -345,7 +352,7 @@ Routine GrappleAuto::LineGrowCoroutine(Vector3 target) {
     const float last = static_cast<float>(segs - 1);
 
     while (duration > time) {
-        if (LineRenderer* line = rope.get()) {
+        if (LineRenderer* line = rope.get(); RequirePart(line != nullptr, "rope", "the growing line is not drawn")) {
             for (int i = 0; i < segs; ++i) {
                 const float u = Mathf::clamp01((time / duration) * static_cast<float>(i) / last);
                 line->setPosition(i, EvaluateRopePoint(start, target, u));
@@ -354,7 +361,7 @@ Routine GrappleAuto::LineGrowCoroutine(Vector3 target) {
         time += Time::deltaTime();
         co_await nextFrame();
     }
-    if (LineRenderer* line = rope.get()) {
+    if (LineRenderer* line = rope.get(); RequirePart(line != nullptr, "rope", "the growing line is not drawn")) {
         for (int i = 0; i < segs; ++i)
             line->setPosition(i, EvaluateRopePoint(start, target, static_cast<float>(i) / last));
     }
@@ -506,7 +513,7 @@ void GrappleAuto::onIKPass(int /*layer*/) {
     // A negative blend speed would push the weight away from its goal; it holds still instead.
     _ikWeight = Mathf::moveTowards(_ikWeight, goal, std::max(0.0f, ikBlendSpeed * Time::deltaTime()));
     // Only the four limbs are goals; any other number names nothing to write.
-    if (ikHand < 0 || ikHand > 3) return;
+    if (!RequirePart(ikHand >= 0 && ikHand <= 3, "an IK goal (0 to 3) in ikHand", "no hand goal is written")) return;
     const auto hand = static_cast<AvatarIKGoal>(ikHand);
     if (_ikWeight > 0.001f) {
         anim->setIKPositionWeight(hand, _ikWeight);

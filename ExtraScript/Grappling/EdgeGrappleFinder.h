@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "SetupWarnings.h"
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/LayerMask.h"
@@ -156,6 +157,8 @@ private:
     void AimHandGoal();
     /// Pure-yaw facing of the root toward the target; zero when the target is straight above or below.
     platform::Vector3 HorizontalDirectionTo(const platform::Vector3& target) const;
+    /// False when a part lost mid-phase is missing; warns once per part, gated like every line of the class.
+    bool RequirePart(bool present, const char* field, const char* consequence);
 
     bool isGrappling_ = false;
     platform::Vector3 currentTarget_;
@@ -175,4 +178,5 @@ private:
     platform::RoutineHandle _preRotateCoroutine;
     std::array<platform::Collider*, MAX_HITS> _overlapHits{};
     float _hoverTimer = 0.0f;
+    SetupWarnings warnings_;
 };

@@ -299,6 +299,19 @@ TEST_F(GrapplePullTest, LineEndAndClipEventBothAttachAndThePullRestarts) {
     EXPECT_EQ(count("stop"), 1);
 }
 
+TEST_F(GrapplePullTest, LineLostWhileGrowingWarnsOnceAndStillAttaches) {
+    addLine();
+    standBack();
+    start();
+    grapple->Animation_OnGrappleFired();
+    step(2, kFrame);
+    engine.destroy(line->gameObject());
+    step(20, kFrame);
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"GrappleAuto: 'rope' is not set; the growing line is not drawn."}));
+    EXPECT_EQ(count("attached"), 1);
+    EXPECT_TRUE(grapple->IsGrappling());
+}
+
 TEST_F(GrapplePullTest, ClipAttachDuringGrowthStopsTheLineSoItNeverAttachesAgain) {
     addLine();
     start();
@@ -376,6 +389,8 @@ TEST_F(GrappleIKTest, HandGoalOutsideTheFourLimbsIsNotWritten) {
     step(2, kFrame);
     for (auto goal : {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand})
         EXPECT_FLOAT_EQ(anim->getIKPositionWeight(goal), 0.0f);
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::string>{"GrappleAuto: 'an IK goal (0 to 3) in ikHand' is not set; no hand goal is written."}));
 }
 
 }  // namespace

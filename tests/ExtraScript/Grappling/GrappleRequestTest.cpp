@@ -225,6 +225,18 @@ TEST_F(GrappleRequestTest, FixedRootStillWaitsForTheTurn) {
     EXPECT_TRUE(player->transform().rotation() == before);
 }
 
+TEST_F(GrappleRequestTest, RootLostMidTurnWarnsOnceAndTheFireStillComes) {
+    auto& root = make("Root");
+    root.transform().setRotation(Quaternion::euler(0, 90, 0));
+    grapple->playerRoot = &root.transform();
+    grapple->TryGrapple();
+    step(2, kFrame);
+    engine.destroy(root);
+    step(10, kFrame);
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"GrappleAuto: 'playerRoot' is not set; the turn rotates nothing."}));
+    EXPECT_EQ(count("fired"), 1);
+}
+
 TEST_F(GrappleRequestTest, SecondRequestRestartsTheTurnAndOnlyOneFireFollows) {
     faceRight();
     grapple->TryGrapple();
