@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -19,6 +20,11 @@ void Component::setEnabled(bool on) {
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
+    // Deactivation stops routines, so one started on an inactive object would run with nothing to stop it.
+    if (isDestroyed() || !gameObject_->activeInHierarchy()) {
+        Log::warning("[Routine] '" + gameObject_->name() + "': a routine cannot start while its object is inactive.");
+        return {};
+    }
     return gameObject_->engine().routines().start(this, std::move(routine));
 }
 

@@ -55,7 +55,8 @@ public:
     /// Runs the named scene-bindable operation; false when this class has none of that name.
     virtual bool callOperation(std::string_view /*name*/) { return false; }
 
-    /// Starts a routine owned by this component (first step runs inside the call).
+    /// Starts a routine owned by this component (first step runs inside the call). On an inactive or destroyed
+    /// object it does not start: one warning, an empty handle.
     RoutineHandle startRoutine(Routine routine);
     /// Stops a routine by handle; a finished or empty handle does nothing.
     void stopRoutine(const RoutineHandle& handle);

@@ -135,3 +135,16 @@ TEST_F(RoutineTest, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {
     EXPECT_FALSE(h2.running());
     EXPECT_TRUE(s->cleaned);
 }
+
+TEST_F(RoutineTest, RoutineOnAnInactiveObjectDoesNotStartAndWarns) {
+    LogCapture log;
+    s->gameObject().setActive(false);
+    auto h = s->startRoutine(s->frames(3));
+    EXPECT_FALSE(h.running());
+    EXPECT_TRUE(s->trace.empty());
+    EXPECT_EQ(log.warnings(),
+              std::vector<std::string>{"[Routine] 'r': a routine cannot start while its object is inactive."});
+    s->gameObject().setActive(true);
+    step();
+    EXPECT_TRUE(s->trace.empty());
+}
