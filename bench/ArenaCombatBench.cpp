@@ -26,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/template/MovementController.h"
+#include "support/AllocationCounter.h"
 
 using namespace platform;
 
@@ -87,7 +88,10 @@ void BM_ArenaFrame(benchmark::State& state) {
         Engine engine;
         buildArena(engine, n);
         engine.runFrames(120, kFrame);  // settle: start steps, first locks, first attacks
+        const std::uint64_t before = AllocationCounter::count();
         for (auto _ : state) engine.frame(kFrame);
+        state.counters["allocs/iter"] = benchmark::Counter(
+            static_cast<double>(AllocationCounter::count() - before), benchmark::Counter::kAvgIterations);
     }
     state.SetComplexityN(n);
     Log::setFallbackEnabled(true);
