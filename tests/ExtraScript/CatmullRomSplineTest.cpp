@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "CatmullRomSpline.h"
@@ -147,6 +148,8 @@ struct TableCase {
     bool loop;
     int samples;
 };
+// Cases print as their settings, not as raw bytes.
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.points << " points, " << (c.loop ? "closed" : "open") << ", " << c.samples << " samples"; }
 
 class SplineTables : public ::testing::TestWithParam<TableCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "QualityManager.h"
@@ -35,6 +36,8 @@ struct Band {
     int memory, level;
     const char* name;
 };
+// Cases print as their settings, not as raw bytes.
+void PrintTo(const Band& c, std::ostream* os) { *os << c.memory << " MB"; }
 class QualityBandTest : public QualityManagerTest, public ::testing::WithParamInterface<Band> {};
 
 TEST_P(QualityBandTest, FirstRunChoosesFromMemoryStoresWritesOutAndLogs) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ struct EndCase {
     Vector3 at;
     const char* line;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RopeControllerEnds : public RopeControllerTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -125,6 +128,8 @@ struct WindowCase {
     float playerX;
     const char* line;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 class RopeControllerWindow : public RopeControllerTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -348,6 +353,8 @@ struct StickCase {
     float h, v;
     float direction;  // -1, 0 or +1
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
 
 class RopeControllerStick : public RopeControllerTest, public ::testing::WithParamInterface<StickCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "RopeController.h"
@@ -84,6 +85,8 @@ struct DrawnCase {
     int splineSamplesPerSegment;
     int drawnPoints;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const DrawnCase& c, std::ostream* os) { *os << c.name; }
 
 class SplineRopeDrawnCount : public SplineRopeTest, public ::testing::WithParamInterface<DrawnCase> {};
 
@@ -243,6 +246,8 @@ struct EntryCase {
     float speed;
     bool mounts;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class SplineRopeEntry : public SplineRopeTest, public ::testing::WithParamInterface<EntryCase> {};
 

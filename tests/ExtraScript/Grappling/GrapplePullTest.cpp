@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct GrowCase {
     float base;
     int frames;  // ceil(duration / (1/64))
 };
+// Cases print as their settings, not as raw bytes.
+void PrintTo(const GrowCase& c, std::ostream* os) { *os << c.distance << " m, base " << c.base; }
 
 class GrappleLineGrowTest : public GrapplePullTest, public ::testing::WithParamInterface<GrowCase> {};
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ struct VariantCase {
     Vector3 target;  // root at the origin facing +z
     int variant;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
 
 class GrappleVariantTest : public GrappleFixture, public ::testing::WithParamInterface<VariantCase> {};
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ struct PlacementCase {
     float along;  // distance of a small box along the aim
     bool found;
 };
+// Cases print as their settings, not as raw bytes.
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.samples << " samples, box at " << c.along; }
 
 class GrappleSpherePlacementTest : public GrappleScanTest, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -79,6 +82,8 @@ struct GateCase {
     bool worldMinY;
     bool passes;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class GrappleGateTest : public GrappleFixture, public ::testing::WithParamInterface<GateCase> {};
 
@@ -114,6 +119,8 @@ struct BiasCase {
     float bias;
     float score;
 };
+// Cases print as their settings, not as raw bytes.
+void PrintTo(const BiasCase& c, std::ostream* os) { *os << "bias " << c.bias; }
 
 class GrappleScoreTest : public GrappleScanTest, public ::testing::WithParamInterface<BiasCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "Karaoke/CircleNoteObject.h"
 #include "Karaoke/CircleRythmManager.h"
@@ -261,6 +262,8 @@ struct BrokenSetup {
     void (*breakIt)(CircleRhythmManager&, GameObject& canvas, GameObject& elsewhere);
     const char* warning;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const BrokenSetup& c, std::ostream* os) { *os << c.name; }
 
 class CircleRhythmMissingSetupTest : public EngineFixture, public ::testing::WithParamInterface<BrokenSetup> {};
 

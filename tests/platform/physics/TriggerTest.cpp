@@ -1,3 +1,5 @@
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/physics/PhysicsScene.h"
@@ -130,6 +132,8 @@ struct LeaveCase {
     int how;        // 0 collider off, 1 object deactivated, 2 object destroyed
     std::vector<std::string> expected;
 };
+// Cases print as their name, not as raw bytes.
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace
 
