@@ -58,15 +58,15 @@ Quaternion Rigidbody::rotation() const {
     return q;
 }
 
+// The other half of the pose comes from the transform: it matches the body after every step, and holds a move
+// made since then that the next step would apply, which the body's own pose would undo.
 void Rigidbody::setPosition(const Vector3& p) {
-    Quaternion q = rotation();
-    if (world_) world_->setBodyPose(*this, p, q);
+    if (world_) world_->setBodyPose(*this, p, transform().rotation());
     else transform().setPosition(p);
 }
 
 void Rigidbody::setRotation(const Quaternion& q) {
-    Vector3 p = position();
-    if (world_) world_->setBodyPose(*this, p, q.normalized());
+    if (world_) world_->setBodyPose(*this, transform().position(), q.normalized());
     else transform().setRotation(q);
 }
 

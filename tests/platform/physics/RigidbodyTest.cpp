@@ -98,3 +98,22 @@ TEST_F(Rigidbodies, ColliderBelongsToTheBodyOnItsOwnObject) {
     EXPECT_TRUE(s.transform().position() == Vector3(0, 0, 0));
     EXPECT_EQ(Physics::overlapSphere({0, 0, 0}, 0.1f).size(), 1u);
 }
+
+TEST_F(Rigidbodies, SettingOneHalfOfThePoseKeepsATransformMoveNotYetStepped) {
+    auto& rb = sphere("ball", {0, 0, 0}).gameObject().addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    build();
+    steps(1);
+    const Quaternion turned = Quaternion::euler(0, 90, 0);
+    rb.transform().translate({0, 0, 2});
+    rb.setRotation(turned);
+    EXPECT_NEAR(rb.position().z, 2.0f, 1e-5f);
+    EXPECT_NEAR(rb.transform().position().z, 2.0f, 1e-5f);
+
+    rb.transform().setRotation(Quaternion::identity());
+    rb.setPosition({1, 0, 2});
+    EXPECT_NEAR(Quaternion::angle(rb.rotation(), Quaternion::identity()), 0.0f, 1e-3f);
+    steps(1);
+    EXPECT_NEAR(rb.transform().position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb.transform().position().z, 2.0f, 1e-4f);
+}
