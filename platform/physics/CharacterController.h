@@ -7,6 +7,7 @@ namespace platform {
 /// An upright capsule moved only by move(): collide-and-slide against non-trigger colliders, with a skin gap,
 /// steps up to stepOffset and a depenetration pass. It is a capsule collider for queries and triggers while live;
 /// switched off, move() does nothing and others do not see it.
+/// Colliders on objects under it in the hierarchy (what it carries) never block it.
 /// With a Rigidbody on the same object: the controller's sweeps ignore every collider of its object, and no two
 /// colliders of one object collide, so the two never push each other. A dynamic body keeps simulating (gravity,
 /// its velocity, pushes from other bodies) and the object moves by both: the body's step, then each move().

@@ -911,12 +911,19 @@ void PhysicsWorld::colliderBounds(const Collider& c, Vector3& min, Vector3& max)
 // ---- character controller ----------------------------------------------------------------------------------
 
 namespace {
+// What a character's capsule collides with: solid colliders on active objects, except its own and those of
+// objects under it (what it carries moves with it, so it could never get clear of them).
+bool blocksCharacter(const Collider* col, const GameObject& character) {
+    if (!col || col->isTrigger() || !col->gameObject().activeInHierarchy()) return false;
+    for (const Transform* t = &col->transform(); t; t = t->parent())
+        if (t == &character.transform()) return false;
+    return true;
+}
+
 struct CharacterSweep : ClosestConvexHit {
     const GameObject* self = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Collider* col = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!col || col->isTrigger() || &col->gameObject() == self) return false;
-        return col->gameObject().activeInHierarchy();
+        return blocksCharacter(colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *self);
     }
 };
 }  // namespace
@@ -1003,8 +1010,7 @@ CollisionFlags PhysicsWorld::moveCharacter(CharacterController& cc, const Vector
         struct Push : ContactCollector {
             const GameObject* owner = nullptr;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                const Collider* col = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-                return col && !col->isTrigger() && &col->gameObject() != owner && col->gameObject().activeInHierarchy();
+                return blocksCharacter(colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *owner);
             }
         } cb;
         cb.self = &probe;

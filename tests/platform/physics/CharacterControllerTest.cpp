@@ -92,3 +92,19 @@ TEST_F(CharacterControllers, WithADynamicBodyOnItsObjectMovesOnlyWhereItIsTold) 
     steps(10);
     EXPECT_GT(go.transform().position().y, 1.5f);  // gravity and the body's velocity still move the object
 }
+
+// What the character carries moves with it: a solid collider held in front must not slow it, at any step size.
+TEST_F(CharacterControllers, ACarriedColliderNeverBlocksIt) {
+    auto& go = object("player", {0, 1, 0});
+    auto& cc = go.addComponent<CharacterController>();
+    auto& held = box("held", {0, 1, 0.8f}, {0.6f, 0.6f, 0.6f});  // 0.3 m in front of the capsule
+    held.gameObject().addComponent<Rigidbody>().setKinematic(true);
+    held.transform().setParent(&go.transform(), true);
+    auto& post = box("post", {0, 1, 3.0f}, {0.4f, 2, 0.4f});
+    build();
+    cc.move({0, 0, 0.5f});
+    EXPECT_NEAR(go.transform().position().z, 0.5f, 1e-3f);
+    cc.move({0, 0, 5.0f});
+    // The post stops the capsule itself; the box passes into it, as it is only carried.
+    EXPECT_NEAR(go.transform().position().z, post.transform().position().z - 0.2f - cc.radius, cc.skinWidth + 0.02f);
+}
