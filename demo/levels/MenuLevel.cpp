@@ -18,6 +18,7 @@
 #include "platform/app/SceneManager.h"
 #include "platform/app/SystemInfo.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
 #include "platform/render/MeshFilter.h"
@@ -404,20 +405,30 @@ DemoLevel menuLevel() {
                 s.playerPath.push_back(s.player->position());
         });
         run.at(5.0f, [&run] { run.note("the player walks toward the Sparring Partner"); });
-        // A turn is reported when it starts and once it settles (the heading stops changing).
-        run.watch([&s, last = std::make_shared<std::string>(), moving = std::make_shared<bool>(false)]() -> std::optional<std::string> {
+        // A turn is reported when it starts and once it settles (the heading holds for a tenth of a second,
+        // whatever the frame length).
+        struct TurnWatch {
+            bool seen = false, moving = false;
+            float heading = 0, since = 0;
+        };
+        run.watch([&s, &run, w = std::make_shared<TurnWatch>()]() -> std::optional<std::string> {
             if (!s.partner) return std::nullopt;
-            std::string h = heading(*s.partner);
-            bool changed = !last->empty() && h != *last;
-            std::string before = *last;
-            *last = h;
-            if (changed && !*moving) {
-                *moving = true;
-                return "player entered the trigger: Sparring Partner turns from heading " + before;
+            const float h = s.partner->eulerAngles().y;
+            const bool changed = w->seen && std::abs(Mathf::deltaAngle(w->heading, h)) > 1e-3f;
+            const float before = w->heading;
+            const bool first = !w->seen;
+            if (first || changed) {
+                w->heading = h;
+                w->since = run.now();
             }
-            if (changed || !*moving) return std::nullopt;
-            *moving = false;
-            return "Sparring Partner faces the player (heading " + h + ")";
+            w->seen = true;
+            if (changed && !w->moving) {
+                w->moving = true;
+                return "player entered the trigger: Sparring Partner turns from heading " + TextFormat::fixed(before, 0);
+            }
+            if (first || !w->moving || run.now() - w->since < 0.1f) return std::nullopt;
+            w->moving = false;
+            return "Sparring Partner faces the player (heading " + heading(*s.partner) + ")";
         });
         run.at(7.5f, [&s, &run] {
             run.note("the player holsters the sword");
