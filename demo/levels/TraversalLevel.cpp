@@ -37,15 +37,15 @@ using namespace platform;
 constexpr int kGrappleLayer = 8;
 const Vector3 kCameraOffset{0.0f, 2.6f, -4.0f};  // behind and above the player's root
 
-/// The player's parts the script and the pictures need.
+/// The player's parts the script and the pictures need; any of them may be gone by the time a step reads it.
 struct TraversalPlayer {
-    GameObject* root = nullptr;
-    GrappleAuto* grapple = nullptr;
-    Animator* animator = nullptr;
-    Transform* aimRig = nullptr;
-    Camera* camera = nullptr;
-    LineRenderer* line = nullptr;
-    ScreenRect* reticle = nullptr;
+    Ref<GameObject> root;
+    Ref<GrappleAuto> grapple;
+    Ref<Animator> animator;
+    Ref<Transform> aimRig;
+    Ref<Camera> camera;
+    Ref<LineRenderer> line;
+    Ref<ScreenRect> reticle;
 };
 
 /// What the level keeps for its timeline and pictures.
@@ -81,46 +81,52 @@ std::shared_ptr<AnimatorController> grappleController() {
 /// on a rig behind it, the grapple line and the reticle.
 TraversalPlayer buildTraversalPlayer(Engine& engine, const Vector3& start, float startYaw) {
     TraversalPlayer p;
-    p.root = &engine.createObject("Player");
-    p.root->setTag("Player");
-    p.root->transform().setPosition(start);
-    p.root->transform().setRotation(Quaternion::euler(0, startYaw, 0));
-    auto& capsule = p.root->addComponent<CharacterController>();
+    auto& root = engine.createObject("Player");
+    p.root = root;
+    root.setTag("Player");
+    root.transform().setPosition(start);
+    root.transform().setRotation(Quaternion::euler(0, startYaw, 0));
+    auto& capsule = root.addComponent<CharacterController>();
     capsule.radius = 0.4f;
     capsule.height = 1.8f;
     capsule.center = {0, 0.9f, 0};
 
-    auto& model = engine.createObject("PlayerModel", &p.root->transform());
-    p.animator = &model.addComponent<Animator>();
-    p.animator->controller = grappleController();
+    auto& model = engine.createObject("PlayerModel", &root.transform());
+    auto& animator = model.addComponent<Animator>();
+    animator.controller = grappleController();
+    p.animator = animator;
     auto& hand = engine.createObject("RightHand", &model.transform());
     hand.transform().setLocalPosition({0.3f, 1.4f, 0.3f});
 
     auto& rig = engine.createObject("AimRig");
     rig.transform().setPosition(start + kCameraOffset);
     rig.setTag("MainCamera");
-    p.aimRig = &rig.transform();
-    p.camera = &rig.addComponent<Camera>();
+    p.aimRig = rig.transform();
+    auto& camera = rig.addComponent<Camera>();
+    p.camera = camera;
 
     auto& lineObject = engine.createObject("GrappleLine");
-    p.line = &lineObject.addComponent<LineRenderer>();
-    p.line->startWidth = 0.05f;
-    p.line->endWidth = 0.03f;
+    auto& line = lineObject.addComponent<LineRenderer>();
+    line.startWidth = 0.05f;
+    line.endWidth = 0.03f;
+    p.line = line;
 
-    p.grapple = &model.addComponent<GrappleAuto>();
-    p.grapple->aimCamera = p.camera;
-    p.grapple->playerRoot = &p.root->transform();
-    p.grapple->rope = p.line;
-    p.grapple->animator = p.animator;
-    p.grapple->ropeStartTransform = &hand.transform();
-    p.grapple->grappleMask = LayerMask::of(kGrappleLayer);
+    auto& grapple = model.addComponent<GrappleAuto>();
+    grapple.aimCamera = camera;
+    grapple.playerRoot = root.transform();
+    grapple.rope = line;
+    grapple.animator = animator;
+    grapple.ropeStartTransform = hand.transform();
+    grapple.grappleMask = LayerMask::of(kGrappleLayer);
+    p.grapple = grapple;
 
     auto& reticleObject = engine.createObject("Reticle");
-    p.reticle = &reticleObject.addComponent<ScreenRect>();
-    p.reticle->size = {32, 32};
+    auto& reticle = reticleObject.addComponent<ScreenRect>();
+    reticle.size = {32, 32};
+    p.reticle = reticle;
     auto& follow = engine.createObject("ReticleFollow").addComponent<GrappleReticleSimpleFollow>();
-    follow.source = p.grapple;
-    follow.reticle = p.reticle;
+    follow.source = grapple;
+    follow.reticle = reticle;
     return p;
 }
 
@@ -149,12 +155,14 @@ void buildGrapplePoints(TraversalState& s, Engine& engine) {
     s.walls.push_back({{-6, 0, 42}, {6, 0, 42}});
 }
 
-/// Points the aim camera from behind the player at `point`, as the player's stick would.
+/// Points the aim camera from behind the player at `point`, as the player's stick would (not without both).
 void aimAt(TraversalState& s, const Vector3& point) {
     s.aimPoint = point;
-    Transform& rig = *s.player.aimRig;
-    rig.setPosition(s.player.root->transform().position() + kCameraOffset);
-    rig.setRotation(Quaternion::lookRotation(point - rig.position()));
+    Transform* rig = s.player.aimRig.get();
+    GameObject* root = s.player.root.get();
+    if (!rig || !root) return;
+    rig->setPosition(root->transform().position() + kCameraOffset);
+    rig->setRotation(Quaternion::lookRotation(point - rig->position()));
 }
 
 std::string nameOf(const Ref<Collider>& c) { return c ? c->gameObject().name() : std::string(); }
@@ -174,38 +182,48 @@ void watchChanges(DemoRunner& run, std::function<std::string()> value,
 
 std::string yawOf(const Transform& t) { return TextFormat::fixed(t.eulerAngles().y, 0); }
 
+/// "key G (player faces yaw N)", or without the yaw once the player is gone.
+std::string keyNote(const char* key, const Ref<GameObject>& root) {
+    return std::string("key ") + key + (root ? " (player faces yaw " + yawOf(root->transform()) + ")" : "");
+}
+
+// Each watch reads nothing once what it watches is gone; a lost object's last line stands.
 void watchTimeline(DemoRunner& run, TraversalState& s) {
-    GrappleAuto& g = *s.player.grapple;
-    Transform& root = s.player.root->transform();
+    const Ref<GrappleAuto> g = s.player.grapple;
+    const Ref<GameObject> root = s.player.root;
     watchChanges(
-        run, [&g] { return nameOf(g.HoverCollider()); },
-        [&g](const std::string& name) -> std::optional<std::string> {
-            return name.empty() ? "hover point: none" : "hover point: " + name + " at " + vec(g.HoverPoint());
+        run, [g] { return g ? nameOf(g->HoverCollider()) : std::string(); },
+        [g](const std::string& name) -> std::optional<std::string> {
+            if (name.empty()) return "hover point: none";
+            if (!g) return std::nullopt;
+            return "hover point: " + name + " at " + vec(g->HoverPoint());
         });
-    ScreenRect* reticle = s.player.reticle;
+    const Ref<ScreenRect> reticle = s.player.reticle;
     watchChanges(
-        run, [reticle] { return std::string(reticle->gameObject().activeSelf() ? "on" : "off"); },
+        run, [reticle] { return std::string(reticle && reticle->gameObject().activeSelf() ? "on" : "off"); },
         [reticle](const std::string& v) -> std::optional<std::string> {
             if (v == "off") return "reticle hidden";
+            if (!reticle) return std::nullopt;
             return "reticle shown at (" + TextFormat::fixed(reticle->position.x, 0) + ", " +
                    TextFormat::fixed(reticle->position.y, 0) + ")";
         });
-    Animator* anim = s.player.animator;
+    const Ref<Animator> anim = s.player.animator;
     watchChanges(
-        run, [anim] { return anim->currentStateName(); },
+        run, [anim] { return anim ? anim->currentStateName() : std::string(); },
         [anim](const std::string& st) -> std::optional<std::string> {
+            if (!anim) return std::nullopt;
             return "animator plays " + st + " (GrappleVariant " + std::to_string(anim->getInteger("GrappleVariant")) +
                    ")";
         });
 
     // Line growth in quarters of the way from the hand to the point, while it grows.
-    LineRenderer* line = s.player.line;
+    const Ref<LineRenderer> line = s.player.line;
     watchChanges(
         run,
-        [&g, line] {
-            if (!line->enabled() || line->positionCount() < 2 || g.IsGrappling()) return std::string();
+        [g, line] {
+            if (!g || !line || !line->enabled() || line->positionCount() < 2 || g->IsGrappling()) return std::string();
             const Vector3 a = line->getPosition(0), b = line->getPosition(line->positionCount() - 1);
-            const float total = Vector3::distance(a, g.CurrentTarget());
+            const float total = Vector3::distance(a, g->CurrentTarget());
             const float part = total > 0 ? Vector3::distance(a, b) / total : 1.0f;
             return std::to_string(static_cast<int>(std::floor(part * 4 + 1e-3f)) * 25);
         },
@@ -215,30 +233,38 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
         });
     watchChanges(
         run,
-        [&g, &root] {
-            if (!g.IsGrappling()) return std::string();
-            return std::to_string(static_cast<int>(Vector3::distance(root.position(), g.CurrentTarget()) / 4) * 4 + 4);
+        [g, root] {
+            if (!g || !root || !g->IsGrappling()) return std::string();
+            const Vector3 at = root->transform().position();
+            return std::to_string(static_cast<int>(Vector3::distance(at, g->CurrentTarget()) / 4) * 4 + 4);
         },
         [](const std::string& m) -> std::optional<std::string> {
             if (m.empty()) return std::nullopt;
             return "pulling: under " + m + " m to go";
         });
 
-    Camera* cam = s.player.camera;
-    g.OnGrappleStart.addListener([&run, &g, cam] {
-        DebugDraw::line(cam->transform().position(), g.CurrentTarget(), Color{0.9f, 0.6f, 0.1f, 1});
-        run.note("target locked at " + vec(g.CurrentTarget()) + "; player turns toward it");
+    // The grapple raises these itself, so it is alive whenever one runs.
+    GrappleAuto& grapple = *g;
+    const Ref<Camera> cam = s.player.camera;
+    grapple.OnGrappleStart.addListener([&run, g, cam] {
+        if (cam) DebugDraw::line(cam->transform().position(), g->CurrentTarget(), Color{0.9f, 0.6f, 0.1f, 1});
+        run.note("target locked at " + vec(g->CurrentTarget()) + "; player turns toward it");
     });
-    g.OnGrappleFired.addListener([&run, &root] {
-        run.note("fire: player faces yaw " + yawOf(root) + "; hand aimed, line starts growing");
+    grapple.OnGrappleFired.addListener([&run, root] {
+        run.note(root ? "fire: player faces yaw " + yawOf(root->transform()) + "; hand aimed, line starts growing"
+                      : std::string("fire: hand aimed, line starts growing"));
     });
-    g.OnGrappleAttached.addListener([&run, &g, line] {
-        for (int i = 1; i < line->positionCount(); ++i)
-            DebugDraw::line(line->getPosition(i - 1), line->getPosition(i), Color{0.1f, 0.7f, 0.2f, 1});
-        run.note("line attached at " + vec(g.CurrentTarget()) + ": pull starts");
+    grapple.OnGrappleAttached.addListener([&run, g, line] {
+        if (line)
+            for (int i = 1; i < line->positionCount(); ++i)
+                DebugDraw::line(line->getPosition(i - 1), line->getPosition(i), Color{0.1f, 0.7f, 0.2f, 1});
+        run.note("line attached at " + vec(g->CurrentTarget()) + ": pull starts");
     });
-    g.OnGrappleFail.addListener([&run] { run.note("grapple request failed"); });
-    g.OnGrappleStop.addListener([&run, &root] { run.note("grapple stopped; player at " + vec(root.position())); });
+    grapple.OnGrappleFail.addListener([&run] { run.note("grapple request failed"); });
+    grapple.OnGrappleStop.addListener([&run, root] {
+        run.note(root ? "grapple stopped; player at " + vec(root->transform().position())
+                      : std::string("grapple stopped"));
+    });
 }
 
 /// Top-down (x across, z up the picture) or side (z across, y up) picture of the level and the run.
@@ -302,7 +328,7 @@ DemoLevel traversalLevel() {
         run.everyFrame([s] {
             // The aim rig follows the player and keeps looking where the script aims.
             aimAt(*s, s->aimPoint);
-            s->path.push_back(s->player.root->transform().position());
+            if (GameObject* root = s->player.root.get()) s->path.push_back(root->transform().position());
         });
         run.note(std::string("traversal level built") + (variant.empty() ? "" : " (variant " + variant + ")"));
 
@@ -311,7 +337,7 @@ DemoLevel traversalLevel() {
             aimAt(*s, {0, 7, 17});
         });
         run.at(1.0f, [s, &run] {
-            run.note("key G (player faces yaw " + yawOf(s->player.root->transform()) + ")");
+            run.note(keyNote("G", s->player.root));
             Input::tapKey("G");
         });
         if (variant == "cancel") {
@@ -326,12 +352,12 @@ DemoLevel traversalLevel() {
             aimAt(*s, {0, 9, 42});
         });
         run.at(3.2f, [s, &run] {
-            run.note("key G (player faces yaw " + yawOf(s->player.root->transform()) + ")");
+            run.note(keyNote("G", s->player.root));
             Input::tapKey("G");
         });
         // Then down to the rope course at the west end of the level.
         s->ropes = true;
-        addRopeCourse(run, *s->player.root, {-14, 0, 20}, 7.0f);
+        addRopeCourse(run, *s->player.root, {-14, 0, 20}, 7.0f);  // built just above, still there
         return true;
     };
     level.finish = [state](DemoRunner& run) {
