@@ -89,15 +89,16 @@ GameObject& makeBox(Engine& e, const std::string& name, const Vector3& pos, cons
 }
 
 struct Arena {
-    GameObject* player = nullptr;
-    Animator* playerAnim = nullptr;
-    DirectionalEnemyFinder* finder = nullptr;
-    GrappleController* grapple = nullptr;
-    FinisherSpot* spot = nullptr;
-    SpotHighlight* highlight = nullptr;
-    EnemyCounter* counter = nullptr;
-    Text* counterText = nullptr;
-    CameraShake* shake = nullptr;
+    // Handles: any of these may be destroyed while the script still watches them.
+    Ref<GameObject> player;
+    Ref<Animator> playerAnim;
+    Ref<DirectionalEnemyFinder> finder;
+    Ref<GrappleController> grapple;
+    Ref<FinisherSpot> spot;
+    Ref<SpotHighlight> highlight;
+    Ref<EnemyCounter> counter;
+    Ref<Text> counterText;
+    Ref<CameraShake> shake;
     std::vector<Ref<GameObject>> enemies;  // beaten enemies are destroyed during the run
     std::vector<Vector2> path;
     std::vector<std::vector<Vector2>> enemyPaths;
@@ -196,9 +197,9 @@ void build(Engine& e, Arena& a) {
     auto& label = e.createObject("Counter Label", &counterGo.transform()).addComponent<Text>();
     counter.counterText = label;
     counter.enemies = a.enemies;
-    a.counter = &counter;
-    a.counterText = &label;
-    a.shake = &shake;
+    a.counter = counter;
+    a.counterText = label;
+    a.shake = shake;
 
     auto& spotGo = e.createObject("Finisher Spot");
     spotGo.transform().setPosition({0, 0, 8});
@@ -217,15 +218,25 @@ void build(Engine& e, Arena& a) {
     auto& highlight = e.createObject("Spot Outline", &spotGo.transform()).addComponent<SpotHighlight>();
     spot.outlineComponents = {Ref<Component>(highlight)};
 
-    a.player = &player;
-    a.playerAnim = &anim;
-    a.finder = &finder;
-    a.grapple = &grapple;
-    a.spot = &spot;
-    a.highlight = &highlight;
+    a.player = player;
+    a.playerAnim = anim;
+    a.finder = finder;
+    a.grapple = grapple;
+    a.spot = spot;
+    a.highlight = highlight;
 }
 
 std::string objectName(const Ref<Transform>& t) { return t ? t->gameObject().name() : std::string("none"); }
+
+constexpr const char* kGone = "\x01gone";
+
+/// Watches a value read from `part`; once the part is destroyed, notes that once instead of reading it.
+template <class T, class Value, class Describe>
+void watchPart(DemoRunner& run, Ref<T> part, const char* what, Value value, Describe describe, bool initial = false) {
+    run.watchValue([part, value] { return part ? std::string(value(*part)) : std::string(kGone); },
+                   [what, describe](const std::string& v) { return v == kGone ? std::string(what) + " removed" : describe(v); },
+                   initial);
+}
 
 void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
     auto press = [&run](float t, const char* key, const char* what) {
@@ -247,6 +258,7 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
     walk(3.25f, 0.0f, "stop in the spot");
     press(3.6f, "E", "finisher");
     auto finisherOver = [a, seen = std::make_shared<bool>(false)] {
+        if (!a->spot) return false;
         if (a->spot->isBusyNow()) *seen = true;
         return *seen && !a->spot->isBusyNow();
     };
@@ -269,10 +281,11 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
             if (!enemy) return;
             run.note(enemy->name() + " " + how);
             run.engine().destroy(*enemy);
-            run.engine().sendMessage(a->counter->gameObject(), "SubtractEnemy");
+            if (a->counter) run.engine().sendMessage(a->counter->gameObject(), "SubtractEnemy");
         };
     };
     auto released = [a, seen = std::make_shared<bool>(false)] {
+        if (!a->grapple) return false;
         if (a->grapple->IsGrappling()) *seen = true;
         return *seen && !a->grapple->IsGrappling();
     };
@@ -282,25 +295,26 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
     run.when(released, 5.5f, defeat(2, "is beaten"));
     a->counter->onAllEnemiesDefeated.addListener([&run] { run.note("counter: all enemies finished (event raised)"); });
 
-    run.watchValue([a] { return objectName(a->finder->currentTarget); },
-                   [a](const std::string& v) {
-                       if (v == "none") return std::string("finder: no target");
-                       return "finder: target found: " + v + " at " +
-                              TextFormat::fixed(a->playerAnim->getFloat("EnemyDistance"), 2) + " units";
-                   },
-                   true);
-    run.watchValue([a] { return a->grapple->isTryingToGrabNow() ? "1" : "0"; },
-                   [](const std::string& v) { return v == "1" ? "grapple: grab attempt (TryGrapple set)" : "grapple: grab attempt over"; });
-    run.watchValue([a] { return a->grapple->IsGrappling() ? objectName(a->grapple->CurrentGrabbedEnemy()) : std::string(); },
-                   [](const std::string& v) { return v.empty() ? "grapple: released the enemy" : "grapple: grabbed and carrying " + v; });
-    run.watchValue([a] { return a->spot->isPlayerInside() ? "1" : "0"; },
-                   [](const std::string& v) { return v == "1" ? "spot: player entered" : "spot: player left"; });
-    run.watchValue([a] { return std::to_string(a->spot->enemiesInsideCount()); },
-                   [](const std::string& v) { return "spot: enemies inside: " + v; });
-    run.watchValue([a] { return a->highlight->enabled() ? "1" : "0"; },
-                   [](const std::string& v) { return v == "1" ? "spot: highlight on" : "spot: highlight off"; }, false);
-    run.watchValue([a] { return a->spot->isBusyNow() ? "1" : "0"; },
-                   [](const std::string& v) { return v == "1" ? "finisher: started" : "finisher: ended, spot free"; });
+    watchPart(run, a->finder, "finder", [](DirectionalEnemyFinder& f) { return objectName(f.currentTarget); },
+              [a](const std::string& v) {
+                  if (v == "none") return std::string("finder: no target");
+                  const float distance = a->playerAnim ? a->playerAnim->getFloat("EnemyDistance") : 999.0f;
+                  return "finder: target found: " + v + " at " + TextFormat::fixed(distance, 2) + " units";
+              },
+              true);
+    watchPart(run, a->grapple, "grapple", [](GrappleController& g) { return g.isTryingToGrabNow() ? "1" : "0"; },
+              [](const std::string& v) { return v == "1" ? "grapple: grab attempt (TryGrapple set)" : "grapple: grab attempt over"; });
+    watchPart(run, a->grapple, "grapple",
+              [](GrappleController& g) { return g.IsGrappling() ? objectName(g.CurrentGrabbedEnemy()) : std::string(); },
+              [](const std::string& v) { return v.empty() ? "grapple: released the enemy" : "grapple: grabbed and carrying " + v; });
+    watchPart(run, a->spot, "spot", [](FinisherSpot& s) { return s.isPlayerInside() ? "1" : "0"; },
+              [](const std::string& v) { return v == "1" ? "spot: player entered" : "spot: player left"; });
+    watchPart(run, a->spot, "spot", [](FinisherSpot& s) { return std::to_string(s.enemiesInsideCount()); },
+              [](const std::string& v) { return "spot: enemies inside: " + v; });
+    watchPart(run, a->highlight, "spot highlight", [](SpotHighlight& h) { return h.enabled() ? "1" : "0"; },
+              [](const std::string& v) { return v == "1" ? "spot: highlight on" : "spot: highlight off"; }, false);
+    watchPart(run, a->spot, "spot", [](FinisherSpot& s) { return s.isBusyNow() ? "1" : "0"; },
+              [](const std::string& v) { return v == "1" ? "finisher: started" : "finisher: ended, spot free"; });
     run.watchValue([] {
         auto* m = AICombatManager::Instance.get();
         return m && m->attacker() ? m->attacker()->gameObject().name() : std::string();
@@ -308,11 +322,12 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
                    [](const std::string& v) { return v.empty() ? "combat: attack token free" : "combat: token granted to " + v; });
     run.watchValue([] { return TextFormat::fixed(std::floor(Time::timeScale() * 10.0f + 1e-3f) / 10.0f, 1); },
                    [](const std::string& v) { return "time scale " + v; });
-    run.watchValue([a] { return a->counterText->text; }, [](const std::string& v) { return "counter text: " + v; }, true);
-    run.watchValue([a] { return a->shake->shaking() ? "1" : "0"; },
-                   [](const std::string& v) { return v == "1" ? "camera shake" : std::string("camera still"); });
-    run.watchValue([a] { return a->playerAnim->currentStateName(0); },
-                   [](const std::string& v) { return "player animator: " + v; });
+    watchPart(run, a->counterText, "counter text", [](Text& t) { return t.text; },
+              [](const std::string& v) { return "counter text: " + v; }, true);
+    watchPart(run, a->shake, "camera shake", [](CameraShake& c) { return c.shaking() ? "1" : "0"; },
+              [](const std::string& v) { return v == "1" ? "camera shake" : std::string("camera still"); });
+    watchPart(run, a->playerAnim, "player animator", [](Animator& an) { return an.currentStateName(0); },
+              [](const std::string& v) { return "player animator: " + v; });
     for (const Ref<GameObject>& enemy : a->enemies) {
         Ref<Animator> anim = enemy->getComponent<Animator>();
         std::string name = enemy->name();
@@ -324,7 +339,7 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         auto sample = [](std::vector<Vector2>& path, const Vector3& p) {
             if (path.empty() || (path.back() - Vector2(p.x, p.z)).magnitude() > 0.05f) path.push_back({p.x, p.z});
         };
-        sample(a->path, a->player->transform().position());
+        if (a->player) sample(a->path, a->player->transform().position());
         for (std::size_t i = 0; i < a->enemies.size(); ++i)
             if (GameObject* enemy = a->enemies[i].get()) sample(a->enemyPaths[i], enemy->transform().position());
     });
@@ -345,8 +360,10 @@ void picture(DemoRunner& run, const Arena& a) {
         svg.text(track.back() + Vector2(0.5f, 0), "Enemy " + std::string(1, static_cast<char>('A' + i)), Color::black);
     }
     svg.polyline(a.path, Color::green, 2);
-    Vector3 p = a.player->transform().position();
-    svg.circle({p.x, p.z}, 0.4f, Color::green, true);
+    if (a.player) {
+        const Vector3 p = a.player->transform().position();
+        svg.circle({p.x, p.z}, 0.4f, Color::green, true);
+    }
     if (svg.save(run.options().svgPath)) run.note("picture written to " + run.options().svgPath);
 }
 
