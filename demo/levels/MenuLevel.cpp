@@ -292,6 +292,8 @@ DemoLevel menuLevel() {
     auto shell = std::make_shared<Shell>();
     level.setup = [shell](DemoRunner& run) {
         Shell& s = *shell;
+        // The level is registered once, so a second run must not see the handles and samples of the first.
+        s = Shell{};
         QualitySettings::setNames({"Performance", "Balanced", "Quality", "Super"});
         LayerMask::setLayerName(kPlayerLayer, "Player");
         Random::initState(2024);
@@ -309,18 +311,21 @@ DemoLevel menuLevel() {
         SceneManager::loadScene("menu");
         run.note("scene '" + SceneManager::activeSceneName() + "' loaded (build index " +
                  std::to_string(SceneManager::activeSceneBuildIndex()) + ")");
-        run.note("quality in force: " + QualityManager::Instance->GetCurrentQualityName() + " (level " +
-                 std::to_string(QualityManager::Instance->GetCurrentQuality()) + ")");
+        if (QualityManager::Instance)
+            run.note("quality in force: " + QualityManager::Instance->GetCurrentQualityName() + " (level " +
+                     std::to_string(QualityManager::Instance->GetCurrentQuality()) + ")");
 
         run.watchValue([] { return std::to_string(Application::targetFrameRate()); },
                        [](const std::string& v) { return "target frame rate now " + v; }, true);
         run.watch([&s, last = std::make_shared<int>(-1)]() -> std::optional<std::string> {
             if (!s.outfits || s.outfits->GetCurrentOutfit() == *last) return std::nullopt;
             *last = s.outfits->GetCurrentOutfit();
-            return "outfit shown: " + s.outfits->outfits[static_cast<std::size_t>(*last)]->name();
+            const Ref<GameObject>& shown = s.outfits->outfits[static_cast<std::size_t>(*last)];
+            if (!shown) return std::nullopt;
+            return "outfit shown: " + shown->name();
         });
         run.watch([&s, last = std::make_shared<std::string>()]() -> std::optional<std::string> {
-            if (!s.musicSource) return std::nullopt;
+            if (!s.musicSource || !s.music) return std::nullopt;
             float v = s.musicSource->volume;
             std::string state = !s.musicSource->isPlaying() ? "stopped"
                                 : v >= s.music->masterVolume ? "at full volume"
@@ -333,45 +338,56 @@ DemoLevel menuLevel() {
         });
         // Menu.
         run.at(0.5f, [&s, &run] {
+            if (!s.dropdown) return;
             run.note("player picks \"90 FPS\" in the dropdown");
             s.dropdown->setValue(2);
         });
         run.at(1.0f, [&s, &run] {
-            run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\", display \"" +
-                     s.displayText->text + "\"");
-            s.music->PlayAudioByIndex(0);
+            if (s.fpsText && s.displayText)
+                run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\", display \"" +
+                         s.displayText->text + "\"");
+            if (s.music) s.music->PlayAudioByIndex(0);
         });
         run.at(2.2f, [&s, &run] {
+            if (!s.outfits) return;
             run.note("outfit button 2 pressed");
             s.outfits->SelectOutfit(1);
         });
         run.at(2.6f, [&s, &run] {
+            if (!s.outfits) return;
             run.note("outfit button 8 pressed (there are three outfits)");
             s.outfits->SelectOutfit(7);
         });
         run.at(3.0f, [&s, &run] {
+            if (!s.outfits) return;
             run.note("outfit button 3 pressed");
             s.outfits->SelectOutfit(2);
         });
         run.at(3.2f, [&s, &run] {
+            if (!s.dropdown) return;
             run.note("player picks \"Unlimited\"");
             s.dropdown->setValue(3);
         });
         run.at(3.5f, [&s, &run] {
+            if (!s.music) return;
             run.note("Play pressed: music fades out");
             s.music->FadeOutAudio();
         });
         run.at(4.2f, [&s, &run] {
+            if (!s.loader) return;
             run.note("Next pressed");
             s.loader->LoadNextScene();
         });
         // Yard.
         run.at(4.3f, [&s, &run] {
-            run.note("scene '" + SceneManager::activeSceneName() + "' (build index " +
+            if (SceneManager::activeSceneName() != "yard") return;
+            if (QualityManager::Instance)
+                run.note("scene '" + SceneManager::activeSceneName() + "' (build index " +
                      std::to_string(SceneManager::activeSceneBuildIndex()) + "); quality still " +
-                     QualityManager::Instance->GetCurrentQualityName() + "; yard copy of the quality manager " +
-                     (run.engine().find("Quality (yard copy)") ? "kept" : "removed"));
-            run.note("wire generated: " + std::to_string(s.wire->mesh()->vertices.size()) + " vertices, " +
+                         QualityManager::Instance->GetCurrentQualityName() + "; yard copy of the quality manager " +
+                         (run.engine().find("Quality (yard copy)") ? "kept" : "removed"));
+            if (s.wire && s.wire->mesh())
+                run.note("wire generated: " + std::to_string(s.wire->mesh()->vertices.size()) + " vertices, " +
                      std::to_string(s.wire->mesh()->triangles.size() / 3) + " triangles");
         });
         run.watch([&s, seen = std::make_shared<std::size_t>(0)]() -> std::optional<std::string> {
@@ -380,9 +396,10 @@ DemoLevel menuLevel() {
             return "Sparring Partner says " + s.voice->oneShots().back().clip->name;
         });
         run.at(4.5f, [&s, &run] {
+            if (!s.dialogue && !s.weaponIK) return;
             run.note("fight begins: voice lines every 1 to 2 s; the player draws the sword");
-            s.dialogue->StartRandomDialogueLoop();
-            s.weaponIK->RefreshWeaponIK();
+            if (s.dialogue) s.dialogue->StartRandomDialogueLoop();
+            if (s.weaponIK) s.weaponIK->RefreshWeaponIK();
         });
         run.watch([&s, last = std::make_shared<std::string>()]() -> std::optional<std::string> {
             if (!s.playerAnimator) return std::nullopt;
@@ -431,15 +448,18 @@ DemoLevel menuLevel() {
             return "Sparring Partner faces the player (heading " + heading(*s.partner) + ")";
         });
         run.at(7.5f, [&s, &run] {
+            if (!s.weaponIK) return;
             run.note("the player holsters the sword");
             s.weaponIK->ClearWeaponIK();
         });
         run.at(8.0f, [&s, &run] {
+            if (!s.crate) return;
             s.crate->setVelocity({1.5f, 0, 0});
             s.crate->setAngularVelocity({0, 3, 0});
             run.note("crate pushed: sliding at " + TextFormat::vector(s.crate->velocity()));
         });
         run.at(9.0f, [&s, &run] {
+            if (!s.crate || !s.teleporter) return;
             s.crateBefore = s.crate->position();
             s.teleporter->TeleportTo(s.pad);
             s.crateAfter = s.crate->position();
@@ -448,14 +468,17 @@ DemoLevel menuLevel() {
                      ", velocity " + TextFormat::vector(s.crate->velocity()));
         });
         run.at(9.6f, [&s, &run] {
+            if (!s.dialogue) return;
             run.note("fight ends: voice lines stop");
             s.dialogue->StopRandomDialogueLoop();
         });
         run.at(10.0f, [&s, &run] {
+            if (!s.loader) return;
             run.note("Next pressed on the last scene");
             s.loader->LoadNextScene();
         });
         run.at(10.5f, [&s, &run] {
+            if (!s.loader) return;
             run.note("Quit pressed");
             s.loader->QuitGame();
             run.note(std::string("application quit requested: ") + (Application::quitRequested() ? "yes" : "no"));
