@@ -182,10 +182,13 @@ void Engine::destroy(Component& component) {
 }
 
 void Engine::destroyScene() {
-    for (auto& o : objects_) {
-        if (o->isDestroyed() || o->transform().parent()) continue;
-        if (o->persistent()) continue;
-        destroy(*o);
+    // By index over the objects there now: a destruction callback may create objects, which moves the list.
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject& o = *objects_[i];
+        if (o.isDestroyed() || o.transform().parent()) continue;
+        if (o.persistent()) continue;
+        destroy(o);
     }
 }
 

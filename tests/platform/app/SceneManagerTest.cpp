@@ -15,6 +15,15 @@ struct Recorder : Component {
     void onDestroy() override { log->push_back(id + ":destroy"); }
 };
 
+// Leaves things behind as it goes: its destruction creates objects (the table of objects grows meanwhile).
+struct Spawner : Component {
+    int* destroyed = nullptr;
+    void onDestroy() override {
+        ++*destroyed;
+        for (int i = 0; i < 100; ++i) gameObject().engine().createObject("left behind");
+    }
+};
+
 struct Seen {
     bool pendingAfterRequest = false;
     bool oldSceneStillThere = false;
@@ -87,6 +96,19 @@ TEST_F(SceneManagerTest, PersistentObjectSurvivesALoad) {
     EXPECT_TRUE(childRef);
     EXPECT_FALSE(menuRef);
     EXPECT_EQ(liveNames(), (std::vector<std::string>{"keeper", "arena-a", "arena-b", "arena-c"}));
+}
+
+TEST_F(SceneManagerTest, LoadSurvivesObjectsCreatedWhileTheOldSceneIsDestroyed) {
+    SceneManager::loadScene("Menu");
+    int destroyed = 0;
+    for (const char* name : {"menu-a", "menu-b"}) engine.find(name)->addComponent<Spawner>().destroyed = &destroyed;
+    engine.frame(0.02f);
+    SceneManager::loadScene("Arena");
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Arena");
+    for (const char* name : {"arena-a", "arena-b", "arena-c"}) EXPECT_NE(engine.find(name), nullptr) << name;
+    EXPECT_EQ(engine.find("menu-a"), nullptr);
+    engine.frame(0.02f);
 }
 
 TEST_F(SceneManagerTest, EveryCreationStepOfALoadedSceneRunsBeforeAnyStartStep) {
