@@ -17,10 +17,11 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    for (auto& o : objects_)
-        if (!o->isDestroyed() && !o->transform().parent()) destroyTree(*o);
-    for (auto& o : objects_)
-        if (!o->isDestroyed()) destroyTree(*o);
+    // By index: a destruction callback may create objects, which moves the list; those go in the second pass.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->isDestroyed() && !objects_[i]->transform().parent()) destroyTree(*objects_[i]);
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->isDestroyed()) destroyTree(*objects_[i]);
     scheduled_.clear();
     objects_.clear();
     components_.clear();
@@ -52,6 +53,11 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
 }
 
 void Engine::componentAdded(Component& c) {
+    // Added to an object already destroyed (from a destruction callback): it is gone with the object, never created.
+    if (c.gameObject().isDestroyed()) {
+        c.markDestroyed();
+        return;
+    }
     components_.push_back(&c);
     if (!c.receivesCallbacks()) {
         c.created_ = true;
@@ -304,10 +310,12 @@ void Engine::runGui() { forEachLive(&Component::onGuiPass); }
 
 void Engine::reclaim() {
     if (doomed_.empty() && doomedComponents_.empty()) return;
-    // Components first (their owners may be doomed too), then objects.
+    // Every doomed component, and every component of a doomed object, is marked destroyed: one pass each list.
+    std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
+    std::erase_if(pendingCreate_, [](Component* c) { return c->isDestroyed(); });
     for (Component* c : doomedComponents_) {
         GameObject& go = c->gameObject();
-        std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+        if (go.isDestroyed()) continue;  // freed with its object
         auto& list = go.components_;
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->get() == c) {
@@ -317,15 +325,20 @@ void Engine::reclaim() {
         }
     }
     doomedComponents_.clear();
+    // Unlink doomed trees before deleting, so no transform points at freed memory. Inside a doomed tree the links
+    // are simply dropped (both ends go), which keeps clearing a wide tree linear.
     std::vector<GameObject*> doomed;
     doomed.swap(doomed_);
-    for (GameObject* go : doomed)
-        for (auto& c : go->components_)
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-    std::erase(components_, nullptr);
-    std::erase_if(pendingCreate_, [](Component* c) { return c->isDestroyed(); });
-    // Detach doomed children from doomed parents before deleting, so no transform points at freed memory.
-    for (GameObject* go : doomed) go->transform().detachFromParent();
+    for (GameObject* go : doomed) {
+        Transform& t = go->transform();
+        if (t.parent_ && t.parent_->gameObject().isDestroyed()) t.parent_ = nullptr;
+        else t.detachFromParent();
+    }
+    for (GameObject* go : doomed) {
+        // A live object parented here after the destruction becomes a root.
+        for (Transform* kid : go->transform().children_) kid->parent_ = nullptr;
+        go->transform().children_.clear();
+    }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); });
 }
 

@@ -157,3 +157,51 @@ TEST_F(ObjectModelTest, DestroyedObjectsAreReclaimedAtFrameEnd) {
     step();
     EXPECT_EQ(ObjectTable::liveCount(), before);
 }
+
+namespace {
+// Destruction callbacks that build: a component on its own dying object, or new objects.
+struct BuildsOnDestroy : Component {
+    int newObjects = 0;
+    bool addToParent = false;
+    void onDestroy() override {
+        if (addToParent) transform().parent()->gameObject().addComponent<Sibling>();
+        for (int i = 0; i < newObjects; ++i) gameObject().engine().createObject("late " + std::to_string(i));
+    }
+};
+}  // namespace
+
+TEST_F(ObjectModelTest, ComponentAddedToADyingObjectIsGoneWithItAndNeverCreated) {
+    auto& go = make("dying");
+    make("kid", &go.transform()).addComponent<BuildsOnDestroy>().addToParent = true;
+    step();
+    go.setActive(false);  // a component added now would wait for activation
+    engine.destroy(go);   // the kid's destruction step adds to the parent, already done with its own
+    auto* late = go.getComponent<Sibling>();
+    EXPECT_EQ(late, nullptr);  // destroyed components are not found
+    step(2);                   // reclaimed with the object; nothing left pending
+    EXPECT_EQ(engine.find("dying"), nullptr);
+    auto& next = make("next").addComponent<Sibling>();
+    step();  // a creation pass walks what is pending
+    EXPECT_TRUE(next.created);
+}
+
+TEST_F(ObjectModelTest, ClearingATreeUnlinksEveryTransformAndKeepsObjectsParentedLater) {
+    auto& root = make("root");
+    for (int i = 0; i < 50; ++i) make("kid", &root.transform()).addComponent<Sibling>();
+    auto& adopted = make("adopted");
+    step();
+    engine.destroy(root);
+    adopted.transform().setParent(&root.transform(), false);  // parented under a dying object afterwards
+    step();
+    EXPECT_EQ(engine.find("kid"), nullptr);
+    ASSERT_EQ(engine.find("adopted"), &adopted);
+    EXPECT_EQ(adopted.transform().parent(), nullptr);
+}
+
+TEST(EngineTeardown, DestructionCallbacksThatCreateObjectsAtShutdownAreSafe) {
+    auto engine = std::make_unique<Engine>();
+    for (int i = 0; i < 4; ++i) engine->createObject("builder").addComponent<BuildsOnDestroy>().newObjects = 64;
+    engine->runFrames(1, 0.02f);
+    engine.reset();  // the sanitizer build catches a walk over a moved list
+    SUCCEED();
+}
