@@ -14,6 +14,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Ref.h"
 #include "platform/core/TextFormat.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -56,19 +57,22 @@ std::string stateOf(const Animator& a) {
     return a.isInTransition() ? "fading to \"" + a.nextStateName() + "\"" : "in \"" + a.currentStateName() + "\"";
 }
 
+// Handles: any of these may be destroyed while the level runs, and the script then skips what needs it.
 struct Scene {
-    AudioSource* music = nullptr;
-    CircleRhythmManager* rhythm = nullptr;
-    Text* score = nullptr;
-    Text* feedback = nullptr;
-    GameObject* player = nullptr;
-    Animator* playerAnimator = nullptr;
-    Animator* enemyAnimator = nullptr;
-    SubmissionEscape* escape = nullptr;
-    PairedActionTrigger* trigger = nullptr;
-    Button* unlockDash = nullptr;
-    Button* unlockKick = nullptr;
+    Ref<AudioSource> music;
+    Ref<Text> score;
+    Ref<Text> feedback;
+    Ref<GameObject> player;
+    Ref<Animator> playerAnimator;
+    Ref<Animator> enemyAnimator;
+    Ref<SubmissionEscape> escape;
+    Ref<PairedActionTrigger> trigger;
+    Ref<Button> unlockDash;
+    Ref<Button> unlockKick;
 };
+
+// What a watch reads once its component is gone.
+const std::string removed = "removed";
 
 Scene buildScene(Engine& engine) {
     Scene s;
@@ -78,34 +82,37 @@ Scene buildScene(Engine& engine) {
     // Rhythm: the music on the manager's own object, circles under the canvas.
     GameObject& canvas = engine.createObject("Canvas");
     GameObject& rhythmObject = engine.createObject("Rhythm");
-    s.music = &rhythmObject.addComponent<AudioSource>();
-    s.music->clip = AudioClip::create("minigame song", 6);
-    s.rhythm = &rhythmObject.addComponent<CircleRhythmManager>();
-    s.score = &engine.createObject("Score", &canvas.transform()).addComponent<Text>();
-    s.feedback = &engine.createObject("Feedback", &canvas.transform()).addComponent<Text>();
-    s.rhythm->audioSource = s.music;
-    s.rhythm->circlePrefab = buildCircle;
-    s.rhythm->canvasTransform = &canvas.transform();
-    s.rhythm->scoreText = s.score;
-    s.rhythm->feedbackText = s.feedback;
-    for (int i = 0; i < 5; ++i) s.rhythm->notes.push_back({1.0f + 0.8f * static_cast<float>(i), {100.0f * i, 0}});
+    auto& music = rhythmObject.addComponent<AudioSource>();
+    music.clip = AudioClip::create("minigame song", 6);
+    auto& rhythm = rhythmObject.addComponent<CircleRhythmManager>();
+    auto& score = engine.createObject("Score", &canvas.transform()).addComponent<Text>();
+    auto& feedback = engine.createObject("Feedback", &canvas.transform()).addComponent<Text>();
+    rhythm.audioSource = &music;
+    rhythm.circlePrefab = buildCircle;
+    rhythm.canvasTransform = &canvas.transform();
+    rhythm.scoreText = &score;
+    rhythm.feedbackText = &feedback;
+    for (int i = 0; i < 5; ++i) rhythm.notes.push_back({1.0f + 0.8f * static_cast<float>(i), {100.0f * i, 0}});
+    s.music = music;
+    s.score = score;
+    s.feedback = feedback;
 
     // The player: tagged collider, animator with the skill flags.
-    s.player = &engine.createObject("Player");
-    s.player->setTag("Player");
-    s.player->transform().setPosition({0, 1, 0});
-    s.player->addComponent<CapsuleCollider>();
-    s.playerAnimator = &s.player->addComponent<Animator>();
-    s.playerAnimator->controller = controllerWith("Grabbed");
-    auto& bridge = s.player->addComponent<AnimatorSkillBridge>();
+    GameObject& player = engine.createObject("Player");
+    player.setTag("Player");
+    player.transform().setPosition({0, 1, 0});
+    player.addComponent<CapsuleCollider>();
+    auto& playerAnimator = player.addComponent<Animator>();
+    playerAnimator.controller = controllerWith("Grabbed");
+    auto& bridge = player.addComponent<AnimatorSkillBridge>();
     bridge.parameters = {{&dashSkill, "CanDash"}, {&kickSkill, "CanKick"}};
 
     // The holding enemy with its escape meter, and the paired action's volume and snap point beside it.
     GameObject& enemy = engine.createObject("Enemy");
     enemy.transform().setPosition({6, 1, 0});
-    s.enemyAnimator = &enemy.addComponent<Animator>();
-    s.enemyAnimator->controller = controllerWith("Submission");
-    s.escape = &enemy.addComponent<SubmissionEscape>();
+    auto& enemyAnimator = enemy.addComponent<Animator>();
+    enemyAnimator.controller = controllerWith("Submission");
+    auto& escape = enemy.addComponent<SubmissionEscape>();
     GameObject& snap = engine.createObject("SnapPoint");
     snap.transform().setPosition({5.4f, 1, 0});
     GameObject& volume = engine.createObject("SubmissionVolume");
@@ -113,16 +120,27 @@ Scene buildScene(Engine& engine) {
     volume.addComponent<BoxCollider>().size = {2, 2, 2};
     volume.getComponent<BoxCollider>()->setTrigger(true);
     auto& trigger = volume.addComponent<PairedActionTrigger>();
-    trigger.enemyAnimator = s.enemyAnimator;
+    trigger.enemyAnimator = &enemyAnimator;
     trigger.snapPoint = &snap.transform();
-    trigger.OnExecute.addOperation(*s.escape, "StartCondition");
-    s.trigger = &trigger;
+    trigger.OnExecute.addOperation(escape, "StartCondition");
 
     // Unlock buttons: the scene binds each to the store with its skill asset.
-    s.unlockDash = &engine.createObject("UnlockDash", &canvas.transform()).addComponent<Button>();
-    s.unlockDash->onClick.addListener([] { SkillManager::Instance->Unlock(&dashSkill); });
-    s.unlockKick = &engine.createObject("UnlockKick", &canvas.transform()).addComponent<Button>();
-    s.unlockKick->onClick.addListener([] { SkillManager::Instance->Unlock(&kickSkill); });
+    auto& unlockDash = engine.createObject("UnlockDash", &canvas.transform()).addComponent<Button>();
+    unlockDash.onClick.addListener([] {
+        if (SkillManager::Instance) SkillManager::Instance->Unlock(&dashSkill);
+    });
+    auto& unlockKick = engine.createObject("UnlockKick", &canvas.transform()).addComponent<Button>();
+    unlockKick.onClick.addListener([] {
+        if (SkillManager::Instance) SkillManager::Instance->Unlock(&kickSkill);
+    });
+
+    s.player = player;
+    s.playerAnimator = playerAnimator;
+    s.enemyAnimator = enemyAnimator;
+    s.escape = escape;
+    s.trigger = trigger;
+    s.unlockDash = unlockDash;
+    s.unlockKick = unlockKick;
     return s;
 }
 
@@ -147,11 +165,18 @@ DemoLevel minigamesLevel() {
         run.note(stored.empty() ? "no skills stored yet" : "stored PLAYER_SKILLS = " + stored);
 
         // What the bridge set at start, then every change of the player's skill flags.
-        run.watchValue([scene] { return flags(*scene->playerAnimator); },
-                       [](const std::string& v) { return "player skill flags: " + v; }, true);
-        run.watchValue([scene] { return scene->score->text; }, [](const std::string& v) { return "score text: " + v; });
-        run.watchValue([scene] { return scene->feedback->text; },
-                       [](const std::string& v) { return v.empty() ? std::string("feedback cleared") : "feedback: " + v; });
+        run.watchValue([scene] { return scene->playerAnimator ? flags(*scene->playerAnimator) : removed; },
+                       [](const std::string& v) {
+                           return v == removed ? std::string("player animator removed") : "player skill flags: " + v;
+                       },
+                       true);
+        run.watchValue([scene] { return scene->score ? scene->score->text : removed; },
+                       [](const std::string& v) { return v == removed ? std::string("score text removed") : "score text: " + v; });
+        run.watchValue([scene] { return scene->feedback ? scene->feedback->text : removed; },
+                       [](const std::string& v) {
+                           if (v == removed) return std::string("feedback text removed");
+                           return v.empty() ? std::string("feedback cleared") : "feedback: " + v;
+                       });
         run.watchValue(
             [engine] {
                 std::string live;
@@ -161,24 +186,33 @@ DemoLevel minigamesLevel() {
             },
             [](const std::string& v) { return v.empty() ? std::string("no circle on screen") : "circles on screen: " + v; },
             true);
-        run.watchValue([scene] { return stateOf(*scene->playerAnimator); },
+        run.watchValue([scene] { return scene->playerAnimator ? stateOf(*scene->playerAnimator) : removed; },
                        [](const std::string& v) { return "player animator " + v; });
-        run.watchValue([scene] { return stateOf(*scene->enemyAnimator); },
+        run.watchValue([scene] { return scene->enemyAnimator ? stateOf(*scene->enemyAnimator) : removed; },
                        [](const std::string& v) { return "enemy animator " + v; });
         scene->trigger->OnPlayerEnter.addListener([&run](GameObject& p) { run.note(p.name() + " enters the submission volume"); });
         scene->trigger->OnExecute.addListener([&run](GameObject& p) {
             run.note("paired action: " + p.name() + " snapped to " + TextFormat::vector(p.transform().position()));
         });
-        run.watchValue([scene] { return std::string(scene->escape->Completed() ? "escaped" : ""); },
-                       [](const std::string& v) { return v.empty() ? std::string("meter reset") : std::string("the player escaped the hold"); });
+        run.watchValue(
+            [scene] {
+                if (!scene->escape) return removed;
+                return std::string(scene->escape->Completed() ? "escaped" : "");
+            },
+            [](const std::string& v) {
+                if (v == removed) return std::string("escape meter removed");
+                return v.empty() ? std::string("meter reset") : std::string("the player escaped the hold");
+            });
 
         // Rhythm taps: early (Good), on time (Perfect), late (Good), far too early (Miss); the fifth is never tapped
         // and is missed on its own once its window has passed.
         auto tap = [&run, scene, engine](int note, const char* how) {
-            if (CircleNoteObject* c = circleOf(*engine, note)) {
+            CircleNoteObject* c = circleOf(*engine, note);
+            Button* button = c ? c->getComponent<Button>() : nullptr;
+            if (button && scene->music) {
                 run.note("tap circle " + std::to_string(note + 1) + " " + how + " at music " +
                          TextFormat::fixed(scene->music->time(), 2) + " s");
-                c->getComponent<Button>()->click();
+                button->click();
             }
         };
         run.at(0.80f, [tap] { tap(0, "early"); });
@@ -189,7 +223,9 @@ DemoLevel minigamesLevel() {
         // The submission: walk into the volume, press E, then tap E against the draining meter.
         for (int i = 1; i <= 30; ++i) {
             float t = 5.0f + 0.05f * static_cast<float>(i);
-            run.at(t, [scene, i] { scene->player->transform().setPosition({5.0f * static_cast<float>(i) / 30.0f, 1, 0}); });
+            run.at(t, [scene, i] {
+                if (scene->player) scene->player->transform().setPosition({5.0f * static_cast<float>(i) / 30.0f, 1, 0});
+            });
         }
         run.at(6.6f, [&run] {
             run.note("press E inside the volume");
@@ -205,11 +241,12 @@ DemoLevel minigamesLevel() {
         // Skills through the scene's buttons; the flags follow at the next start of the bridge.
         run.at(9.0f, [&run, scene] {
             run.note("press the Unlock Dash and Unlock Kick buttons");
-            scene->unlockDash->click();
-            scene->unlockKick->click();
+            if (scene->unlockDash) scene->unlockDash->click();
+            if (scene->unlockKick) scene->unlockKick->click();
             run.note("stored PLAYER_SKILLS = " + Preferences::getString("PLAYER_SKILLS", ""));
         });
         run.at(10.5f, [&run, scene] {
+            if (!scene->playerAnimator) return;
             run.note("skill flags stay as the bridge set them at start (" + flags(*scene->playerAnimator) +
                      "); run again with the same data directory to see them set from the store");
         });
