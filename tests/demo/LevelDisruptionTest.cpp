@@ -1,0 +1,112 @@
+// Plays every demo level while objects and components vanish or switch off at random moments: nothing may crash
+// or touch freed memory (the sanitizer build runs this too), whatever the scene loses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "LevelRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/storage/TempDataDirectory.h"
+
+namespace {
+
+enum class Blow { DestroyObject, DeactivateObject, DestroyComponent, DisableComponent };
+
+struct Disruption {
+    std::string level;
+    std::string variant;
+    std::uint32_t seed;
+};
+
+void PrintTo(const Disruption& d, std::ostream* os) { *os << d.level << (d.variant.empty() ? "" : "/" + d.variant) << " seed " << d.seed; }
+
+// One random blow at a random live object: what a scene can lose at any moment.
+void strike(platform::Engine& engine, std::mt19937& rng, std::string& what) {
+    std::vector<platform::GameObject*> live;
+    for (const auto& go : engine.objects())
+        if (go && !go->isDestroyed()) live.push_back(go.get());
+    if (live.empty()) return;
+    platform::GameObject& go = *live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng)];
+    const auto blow = static_cast<Blow>(std::uniform_int_distribution<int>(0, 3)(rng));
+    std::vector<platform::Component*> parts;
+    for (const auto& c : go.components())
+        if (c && !c->isDestroyed()) parts.push_back(c.get());
+    platform::Component* part =
+        parts.empty() ? nullptr : parts[std::uniform_int_distribution<std::size_t>(0, parts.size() - 1)(rng)];
+    switch (blow) {
+        case Blow::DestroyObject:
+            what += " destroy " + go.name() + ";";
+            engine.destroy(go);
+            break;
+        case Blow::DeactivateObject:
+            what += " deactivate " + go.name() + ";";
+            go.setActive(false);
+            break;
+        case Blow::DestroyComponent:
+            if (!part || dynamic_cast<platform::Transform*>(part)) break;  // an object never loses its transform
+            what += " destroy a component of " + go.name() + ";";
+            engine.destroy(*part);
+            break;
+        case Blow::DisableComponent:
+            if (!part) break;
+            what += " disable a component of " + go.name() + ";";
+            part->setEnabled(false);
+            break;
+    }
+}
+
+class LevelDisruption : public ::testing::TestWithParam<Disruption> {};
+
+}  // namespace
+
+TEST_P(LevelDisruption, SurvivesObjectsAndComponentsLostAtAnyMoment) {
+    const Disruption& d = GetParam();
+    platform::TempDataDirectory data;
+    const DemoLevel* level = findDemoLevel(d.level);
+    ASSERT_NE(level, nullptr);
+    DemoOptions options;
+    options.quiet = true;
+    options.variant = d.variant;
+    DemoRunner runner(options);
+    std::mt19937 rng(d.seed);
+    std::string what;
+    std::uniform_real_distribution<float> when(0.0f, level->defaultSeconds);
+    ASSERT_TRUE(level->setup(runner));
+    for (int i = 0; i < 3; ++i) runner.at(when(rng), [&runner, &rng, &what] { strike(runner.engine(), rng, what); });
+    platform::Log::setFallbackEnabled(false);
+    runner.run(level->defaultSeconds);
+    platform::Log::setFallbackEnabled(true);
+    SUCCEED() << what;
+}
+
+namespace {
+// MELEE_DISRUPTION_SEEDS runs more seeds a level when hunting faults by hand.
+std::uint32_t seedCount() {
+    const char* env = std::getenv("MELEE_DISRUPTION_SEEDS");
+    const long n = env ? std::strtol(env, nullptr, 10) : 0;
+    return n > 0 ? static_cast<std::uint32_t>(n) : 12u;
+}
+
+std::vector<Disruption> disruptions() {
+    std::vector<Disruption> out;
+    const std::vector<std::pair<std::string, std::string>> runs{
+        {"arena", ""}, {"traversal", ""}, {"traversal", "cancel"}, {"ropes", ""}, {"minigames", ""}, {"menu", ""}};
+    for (const auto& [level, variant] : runs)
+        for (std::uint32_t seed = 1; seed <= seedCount(); ++seed) out.push_back({level, variant, seed});
+    return out;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelDisruption, ::testing::ValuesIn(disruptions()),
+                         [](const ::testing::TestParamInfo<Disruption>& i) {
+                             return i.param.level + (i.param.variant.empty() ? "" : "_" + i.param.variant) + "_" +
+                                    std::to_string(i.param.seed);
+                         });
