@@ -3,12 +3,18 @@
 #include "LevelRegistry.h"
 #include "platform/storage/TempDataDirectory.h"
 
-TEST(ArenaLevel, PlaysTheGrabAndFinishRoadInOrder) {
+namespace {
+// The road must not depend on the frame length: the same steps at 60, 30 and 10 frames a second.
+class ArenaLevel : public ::testing::TestWithParam<float> {};
+}  // namespace
+
+TEST_P(ArenaLevel, PlaysTheGrabAndFinishRoadInOrder) {
     platform::TempDataDirectory data;
     const DemoLevel* level = findDemoLevel("arena");
     ASSERT_NE(level, nullptr);
     DemoOptions options;
     options.quiet = true;
+    options.dt = GetParam();
     DemoRunner runner(options);
     ASSERT_EQ(runDemoLevel(*level, runner), 0);
     const Timeline& t = runner.timeline();
@@ -29,3 +35,8 @@ TEST(ArenaLevel, PlaysTheGrabAndFinishRoadInOrder) {
     int grab = t.find("grapple: grabbed"), release = t.find("grapple: released");
     for (int i = grab; i < release; ++i) EXPECT_EQ(t.lines()[static_cast<std::size_t>(i)].text.find("token granted"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, ArenaLevel, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f, 0.1f),
+                         [](const ::testing::TestParamInfo<float>& i) {
+                             return std::to_string(static_cast<int>(1.0f / i.param + 0.5f)) + "fps";
+                         });

@@ -8,10 +8,14 @@ DemoLevel ropesLevel();
 
 namespace {
 
-// The course rides both ropes in order: mount, ride to the far end, jump off; mount, forced off.
-TEST(RopesLevel, RidesBothRopesInOrder) {
+// The course rides both ropes in order: mount, ride to the far end, jump off; mount, forced off. The frame
+// length must not matter: 60, 30 and 10 frames a second.
+class RopesLevel : public ::testing::TestWithParam<float> {};
+
+TEST_P(RopesLevel, RidesBothRopesInOrder) {
     DemoOptions options;
     options.quiet = std::getenv("ROPES_LEVEL_ECHO") == nullptr;
+    options.dt = GetParam();
     DemoRunner runner(options);
     const DemoLevel level = ropesLevel();
     ASSERT_EQ(runDemoLevel(level, runner), 0);
@@ -27,5 +31,10 @@ TEST(RopesLevel, RidesBothRopesInOrder) {
     }
     for (const auto& line : t.lines()) EXPECT_EQ(line.text.rfind("warning", 0), std::string::npos) << line.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, RopesLevel, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f, 0.1f),
+                         [](const ::testing::TestParamInfo<float>& i) {
+                             return std::to_string(static_cast<int>(1.0f / i.param + 0.5f)) + "fps";
+                         });
 
 }  // namespace
