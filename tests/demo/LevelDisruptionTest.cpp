@@ -1,5 +1,5 @@
-// Plays every demo level while objects and components vanish or switch off at random moments: nothing may crash
-// or touch freed memory (the sanitizer build runs this too), whatever the scene loses.
+// Plays every demo level while objects and components vanish, switch off or come back on at random moments:
+// nothing may crash or touch freed memory (the sanitizer build runs this too), whatever the scene loses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,12 +13,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/storage/TempDataDirectory.h"
 
 namespace {
 
-enum class Blow { DestroyObject, DeactivateObject, DestroyComponent, DisableComponent };
+enum class Blow { DestroyObject, DeactivateObject, DestroyComponent, DisableComponent, Restore };
 
 struct Disruption {
     std::string level;
@@ -28,14 +29,42 @@ struct Disruption {
 
 void PrintTo(const Disruption& d, std::ostream* os) { *os << d.level << (d.variant.empty() ? "" : "/" + d.variant) << " seed " << d.seed; }
 
-// One random blow at a random live object: what a scene can lose at any moment.
-void strike(platform::Engine& engine, std::mt19937& rng, std::string& what) {
+// What the blows have done so far: switched-off things can be switched back on by a later blow.
+struct Chaos {
+    explicit Chaos(std::uint32_t seed) : rng(seed) {}
+    std::mt19937 rng;
+    std::vector<platform::Ref<platform::GameObject>> deactivated;
+    std::vector<platform::Ref<platform::Component>> disabled;
+    std::string what;
+};
+
+// Switches the latest switched-off object or component back on, if it still exists.
+void restore(Chaos& chaos) {
+    if (!chaos.disabled.empty() && (chaos.deactivated.empty() || chaos.rng() % 2 == 0)) {
+        platform::Ref<platform::Component> c = chaos.disabled.back();
+        chaos.disabled.pop_back();
+        if (!c) return;
+        chaos.what += " enable a component of " + c->gameObject().name() + ";";
+        c->setEnabled(true);
+    } else if (!chaos.deactivated.empty()) {
+        platform::Ref<platform::GameObject> go = chaos.deactivated.back();
+        chaos.deactivated.pop_back();
+        if (!go) return;
+        chaos.what += " reactivate " + go->name() + ";";
+        go->setActive(true);
+    }
+}
+
+// One random blow at a random live object: what a scene can lose (or get back) at any moment.
+void strike(platform::Engine& engine, Chaos& chaos) {
+    std::mt19937& rng = chaos.rng;
+    std::string& what = chaos.what;
     std::vector<platform::GameObject*> live;
     for (const auto& go : engine.objects())
         if (go && !go->isDestroyed()) live.push_back(go.get());
     if (live.empty()) return;
     platform::GameObject& go = *live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng)];
-    const auto blow = static_cast<Blow>(std::uniform_int_distribution<int>(0, 3)(rng));
+    const auto blow = static_cast<Blow>(std::uniform_int_distribution<int>(0, 4)(rng));
     std::vector<platform::Component*> parts;
     for (const auto& c : go.components())
         if (c && !c->isDestroyed()) parts.push_back(c.get());
@@ -49,6 +78,7 @@ void strike(platform::Engine& engine, std::mt19937& rng, std::string& what) {
         case Blow::DeactivateObject:
             what += " deactivate " + go.name() + ";";
             go.setActive(false);
+            chaos.deactivated.emplace_back(go);
             break;
         case Blow::DestroyComponent:
             if (!part || dynamic_cast<platform::Transform*>(part)) break;  // an object never loses its transform
@@ -59,6 +89,10 @@ void strike(platform::Engine& engine, std::mt19937& rng, std::string& what) {
             if (!part) break;
             what += " disable a component of " + go.name() + ";";
             part->setEnabled(false);
+            chaos.disabled.emplace_back(*part);
+            break;
+        case Blow::Restore:
+            restore(chaos);
             break;
     }
 }
@@ -76,15 +110,14 @@ TEST_P(LevelDisruption, SurvivesObjectsAndComponentsLostAtAnyMoment) {
     options.quiet = true;
     options.variant = d.variant;
     DemoRunner runner(options);
-    std::mt19937 rng(d.seed);
-    std::string what;
+    Chaos chaos(d.seed);
     std::uniform_real_distribution<float> when(0.0f, level->defaultSeconds);
     ASSERT_TRUE(level->setup(runner));
-    for (int i = 0; i < 3; ++i) runner.at(when(rng), [&runner, &rng, &what] { strike(runner.engine(), rng, what); });
+    for (int i = 0; i < 4; ++i) runner.at(when(chaos.rng), [&runner, &chaos] { strike(runner.engine(), chaos); });
     platform::Log::setFallbackEnabled(false);
     runner.run(level->defaultSeconds);
     platform::Log::setFallbackEnabled(true);
-    SUCCEED() << what;
+    SUCCEED() << chaos.what;
 }
 
 namespace {
