@@ -17,6 +17,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    shuttingDown_ = true;
     // By index: a destruction callback may create objects, which moves the list; those go in the second pass.
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (!objects_[i]->isDestroyed() && !objects_[i]->transform().parent()) destroyTree(*objects_[i]);

@@ -37,6 +37,8 @@ public:
     void destroy(Component& component);
     /// Destroys every object not marked persistent (a single scene load).
     void destroyScene();
+    /// True while the engine is being destroyed: objects go without trigger callbacks.
+    bool shuttingDown() const { return shuttingDown_; }
 
     /// Runs one frame of realDeltaSeconds.
     void frame(float realDeltaSeconds);
@@ -148,6 +150,7 @@ private:
     TimeState time_;
     FrameStage stage_ = FrameStage::Idle;
     bool inFrame_ = false;
+    bool shuttingDown_ = false;
     int batchDepth_ = 0;
     float physicsAccumulator_ = 0;
 

@@ -754,6 +754,11 @@ void sendTrigger(GameObject& go, Collider& other, bool enter) {
 }  // namespace
 
 void PhysicsWorld::deliverEvents() {
+    // A shutting-down engine calls no game code beyond disable and destroy steps; the other side may be gone.
+    if (engine().shuttingDown()) {
+        impl_->events.clear();
+        return;
+    }
     if (impl_->delivering) return;
     impl_->delivering = true;
     // Callbacks may add events (colliders switched off or destroyed); they are delivered in this same loop.

@@ -1,3 +1,4 @@
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -221,4 +222,23 @@ TEST_F(Triggers, TriggerDestroyingItselfInItsEnterCallbackLeavesTheOthers) {
     EXPECT_EQ(take(), (std::vector<std::string>{"zone enter a", "a enter zone", "a exit zone"}));
     steps(2);
     EXPECT_TRUE(take().empty());
+}
+
+TEST(TriggerShutdown, AnEngineGoingAwayDeliversNoLeaves) {
+    auto engine = std::make_unique<Engine>();
+    auto leaves = std::make_shared<int>(0);
+    struct CountLeaves : Component {
+        std::shared_ptr<int> leaves;
+        void onTriggerExit(Collider&) override { ++*leaves; }
+    };
+    auto& zone = engine->createObject("zone");
+    zone.addComponent<SphereCollider>().setTrigger(true);
+    zone.addComponent<CountLeaves>().leaves = leaves;
+    auto& inside = engine->createObject("inside");
+    inside.transform().setPosition({0.2f, 0, 0});
+    inside.addComponent<SphereCollider>();
+    inside.addComponent<CountLeaves>().leaves = leaves;
+    engine->runFrames(3, 0.02f);
+    engine.reset();
+    EXPECT_EQ(*leaves, 0);
 }
