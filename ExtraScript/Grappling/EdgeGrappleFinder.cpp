@@ -407,7 +407,11 @@ void GrappleAuto::Animation_OnGrappleAttached() {
 
 void GrappleAuto::StartGrappleTo(const Vector3& worldTarget) {
     if (_moveRoutine.isSet()) stopRoutine(_moveRoutine);
-    _moveRoutine = startRoutine(MoveTo(worldTarget));
+    _moveRoutine.reset();
+    const RoutineHandle pull = startRoutine(MoveTo(worldTarget));
+    // A pull that ends in its first step raises OnGrappleStop, whose listener may start the next pull at once;
+    // that pull keeps its handle, so a cancel or a later attach still stops it.
+    if (pull.isSet() || !_moveRoutine.isSet()) _moveRoutine = pull;
 }
 
 Routine GrappleAuto::MoveTo(Vector3 worldTarget) {
