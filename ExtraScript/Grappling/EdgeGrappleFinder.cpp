@@ -216,7 +216,10 @@ void GrappleAuto::TryGrapple() {
 
     if (rotateBeforeFire && rotateBeforeFireDuration > 0.0f) {
         if (_preRotateCoroutine.isSet()) stopRoutine(_preRotateCoroutine);
-        _preRotateCoroutine = startRoutine(RotateThenFireCoroutine(currentTarget_, rotateBeforeFireDuration));
+        _preRotateCoroutine.reset();
+        const RoutineHandle turn = startRoutine(RotateThenFireCoroutine(currentTarget_, rotateBeforeFireDuration));
+        // A turn that fires in its first step may see a fire listener request again; that turn keeps its handle.
+        if (turn.isSet() || !_preRotateCoroutine.isSet()) _preRotateCoroutine = turn;
     } else {
         FaceTargetInstant(currentTarget_);
         FireAnimatorOrFallback();
