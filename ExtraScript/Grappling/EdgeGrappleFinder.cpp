@@ -216,7 +216,10 @@ void GrappleAuto::TryGrapple() {
 
     if (rotateBeforeFire && rotateBeforeFireDuration > 0.0f) {
         if (_preRotateCoroutine.isSet()) stopRoutine(_preRotateCoroutine);
-        _preRotateCoroutine = startRoutine(RotateThenFireCoroutine(currentTarget_, rotateBeforeFireDuration));
+        _preRotateCoroutine.reset();
+        const RoutineHandle turn = startRoutine(RotateThenFireCoroutine(currentTarget_, rotateBeforeFireDuration));
+        // A turn that fires in its first step may see a fire listener request again; that turn keeps its handle.
+        if (turn.isSet() || !_preRotateCoroutine.isSet()) _preRotateCoroutine = turn;
     } else {
         FaceTargetInstant(currentTarget_);
         FireAnimatorOrFallback();
@@ -407,7 +410,11 @@ void GrappleAuto::Animation_OnGrappleAttached() {
 
 void GrappleAuto::StartGrappleTo(const Vector3& worldTarget) {
     if (_moveRoutine.isSet()) stopRoutine(_moveRoutine);
-    _moveRoutine = startRoutine(MoveTo(worldTarget));
+    _moveRoutine.reset();
+    const RoutineHandle pull = startRoutine(MoveTo(worldTarget));
+    // A pull that ends in its first step raises OnGrappleStop, whose listener may start the next pull at once;
+    // that pull keeps its handle, so a cancel or a later attach still stops it.
+    if (pull.isSet() || !_moveRoutine.isSet()) _moveRoutine = pull;
 }
 
 Routine GrappleAuto::MoveTo(Vector3 worldTarget) {

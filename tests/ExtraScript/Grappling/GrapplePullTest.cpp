@@ -197,6 +197,24 @@ TEST_F(GrapplePullTest, AlreadyWithinStopDistanceStopsInTheAttach) {
     EXPECT_TRUE(body.velocity() == Vector3::zero());
 }
 
+TEST_F(GrapplePullTest, PullStartedFromTheStopHookOfAnInstantStopCanStillBeCancelled) {
+    start();
+    bool chained = false;
+    grapple->OnGrappleStop.addListener([&] {
+        if (chained) return;
+        chained = true;
+        grapple->NotifyProjectileAttached({0, 0, 50}, nullptr);
+    });
+    grapple->NotifyProjectileAttached({0, 0, 1}, nullptr);  // within stopDistance: stops inside the attach
+    ASSERT_TRUE(grapple->IsGrappling()) << "the chained pull runs";
+    step(2, kFrame);
+    grapple->CancelGrapple();
+    const float z = player->transform().position().z;
+    step(5, kFrame);
+    EXPECT_FALSE(grapple->IsGrappling());
+    EXPECT_FLOAT_EQ(player->transform().position().z, z) << "the cancel reached the chained pull";
+}
+
 TEST_F(GrapplePullTest, BodyFloatsDuringThePullAndGetsItsGravityBack) {
     auto& body = player->addComponent<Rigidbody>();
     start();

@@ -216,6 +216,26 @@ TEST_F(GrappleRequestTest, TargetStraightAboveFiresWithoutTurning) {
     EXPECT_TRUE(player->transform().rotation() == before);
 }
 
+TEST_F(GrappleRequestTest, TurnRequestedFromTheFireOfAnUnturnedRequestCanStillBeCancelled) {
+    camera->transform().setPosition({0, 1, 0});
+    camera->transform().setRotation(Quaternion::euler(-90, 0, 0));
+    box({0, 12, 0}, {2, 1, 2});
+    settle();
+    bool again = false;
+    grapple->OnGrappleFired.addListener([&] {
+        if (again) return;
+        again = true;
+        player->transform().setPosition({5, 0, 0});  // the point is no longer straight above: this one turns
+        grapple->TryGrapple();
+    });
+    grapple->TryGrapple();  // straight above: fires in the turn's first step
+    ASSERT_EQ(count("fired"), 1);
+    ASSERT_TRUE(GrappleAutoProbe::preRotating(*grapple));
+    grapple->CancelGrapple();
+    step(20, kFrame);
+    EXPECT_EQ(count("fired"), 1) << "the cancel reached the second turn";
+}
+
 TEST_F(GrappleRequestTest, FixedRootStillWaitsForTheTurn) {
     grapple->rotatePlayerRoot = false;
     faceRight();
