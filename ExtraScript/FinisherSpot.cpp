@@ -113,6 +113,8 @@ Routine FinisherSpot::FinisherRoutine(Ref<GameObject> player, Ref<GameObject> en
 }
 
 void FinisherSpot::ExitCurrentFinisher() {
+    if (exiting_) return;
+    exiting_ = true;
     Engine& engine = gameObject().engine();
     if (currentPlayer) engine.sendMessage(*currentPlayer, "ExitFinisherMode");
     if (currentEnemy) engine.sendMessage(*currentEnemy, "ExitFinisherMode");
@@ -120,6 +122,7 @@ void FinisherSpot::ExitCurrentFinisher() {
     UpdateOutline();
     currentPlayer = nullptr;
     currentEnemy = nullptr;
+    exiting_ = false;
 }
 
 bool FinisherSpot::callOperation(std::string_view name) {

@@ -60,5 +60,7 @@ private:
     bool isBusy = false;
     platform::Ref<platform::GameObject> currentPlayer;
     platform::Ref<platform::GameObject> currentEnemy;
+    // A receiver's exit hook may call ExitCurrentFinisher again while the exit messages go out.
+    bool exiting_ = false;
     SetupWarnings warnings_;
 };

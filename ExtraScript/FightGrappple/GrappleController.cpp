@@ -52,12 +52,14 @@ void GrappleController::TryGrab() {
 }
 
 void GrappleController::ReleaseEnemy() {
-    if (!IsGrappling()) return;
+    if (!IsGrappling() || releasing_) return;
+    releasing_ = true;
     if (grabbedEnemy) grabbedEnemy->setParent(nullptr, true);
     if (grabbedReceiver) grabbedReceiver->ExitGrapple();
     if (animator) animator->setFloat(moveSetParam, originalMoveSet);
     grabbedEnemy = nullptr;
     grabbedReceiver = nullptr;
+    releasing_ = false;
 }
 
 bool GrappleController::callOperation(std::string_view name) {

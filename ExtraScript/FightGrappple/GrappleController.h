@@ -56,5 +56,7 @@ private:
     platform::Ref<GrappleReceiver> grabbedReceiver;
     float originalMoveSet = 0.0f;
     bool isTryingToGrab = false;
+    // The receiver's exit hook may call ReleaseEnemy again before the carry is cleared.
+    bool releasing_ = false;
     SetupWarnings warnings_;
 };

@@ -90,6 +90,20 @@ TEST_F(FinisherTest, AutoFinisherSnapsPlaysAndEndsAfterItsDuration) {
     EXPECT_TRUE(grapple->IsGrappling());
 }
 
+TEST_F(FinisherTest, ExitBoundToAReceiversExitHookEndsTheFinisherOnce) {
+    auto e = carryEnemy();
+    int exits = 0, enemyExits = 0;
+    playerReceiver->OnExitFinisher.addListener([&] { ++exits; });
+    playerReceiver->OnExitFinisher.addOperation(*spot, "ExitCurrentFinisher");
+    e.go->getComponent<FinisherModeReceiver>()->OnExitFinisher.addListener([&] { ++enemyExits; });
+    walkInto({0, 0, 19});
+    ASSERT_TRUE(spot->TryStartFinisher(*player, *e.go));
+    step(130);
+    EXPECT_FALSE(spot->isBusyNow());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(enemyExits, 1);
+}
+
 TEST_F(FinisherTest, StartChecksDistanceGraceAndAnimators) {
     auto e = carryEnemy();
     // The spot's own position at exactly the limit passes; a hair farther does not.

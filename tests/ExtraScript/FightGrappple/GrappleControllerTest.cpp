@@ -107,6 +107,20 @@ TEST_F(GrappleTest, CarryHoldsMoveSetsAndReleaseRestoresEverything) {
     EXPECT_EQ(grappled, after);
 }
 
+TEST_F(GrappleTest, ReleaseBoundToTheReceiversExitHookRunsOnce) {
+    auto e = makeEnemy("E", {0, 0, 1});
+    int exited = 0;
+    e.receiver->OnExitGrapple.addListener([&] { ++exited; });
+    e.receiver->OnExitGrapple.addOperation(*grapple, "ReleaseEnemy");
+    step();
+    grab();
+    ASSERT_TRUE(grapple->IsGrappling());
+    tap("E");
+    EXPECT_FALSE(grapple->IsGrappling());
+    EXPECT_EQ(exited, 1);
+    EXPECT_FLOAT_EQ(playerAnim->getFloat("MoveSet_ID"), 4.0f);
+}
+
 TEST_F(GrappleTest, DestroyedCarriedEnemyEndsTheCarryWithoutRestoring) {
     auto e = makeEnemy("E", {0, 0, 1});
     step();
