@@ -15,9 +15,14 @@ int countLines(const Timeline& t, const std::string& needle) {
     return n;
 }
 
-TEST(TraversalLevelTest, PlaysTwoFullGrapples) {
+// Both runs must not depend on the frame length: 60 and 30 frames a second. (At 10 the line finishes growing
+// before the shoot clip's attach event, so both attach, as the grapple allows.)
+class TraversalAtFrameLength : public ::testing::TestWithParam<float> {};
+
+TEST_P(TraversalAtFrameLength, PlaysTwoFullGrapples) {
     DemoOptions options;
     options.quiet = true;
+    options.dt = GetParam();
     DemoRunner run(options);
     ASSERT_EQ(runDemoLevel(traversalLevel(), run), 0);
     const Timeline& t = run.timeline();
@@ -45,9 +50,10 @@ TEST(TraversalLevelTest, PlaysTwoFullGrapples) {
     }
 }
 
-TEST(TraversalLevelTest, CancelVariantStopsMidPull) {
+TEST_P(TraversalAtFrameLength, CancelVariantStopsMidPull) {
     DemoOptions options;
     options.quiet = true;
+    options.dt = GetParam();
     options.variant = "cancel";
     DemoRunner run(options);
     ASSERT_EQ(runDemoLevel(traversalLevel(), run), 0);
@@ -58,6 +64,11 @@ TEST(TraversalLevelTest, CancelVariantStopsMidPull) {
     EXPECT_EQ(countLines(t, "grapple stopped"), 1);
     EXPECT_EQ(countLines(t, "Grapple requested."), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, TraversalAtFrameLength, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f),
+                         [](const ::testing::TestParamInfo<float>& i) {
+                             return std::to_string(static_cast<int>(1.0f / i.param + 0.5f)) + "fps";
+                         });
 
 TEST(TraversalLevelTest, UnknownVariantIsRefused) {
     DemoOptions options;
