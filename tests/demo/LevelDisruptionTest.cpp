@@ -1,5 +1,6 @@
-// Plays every demo level while objects and components vanish, switch off or come back on at random moments:
-// nothing may crash or touch freed memory (the sanitizer build runs this too), whatever the scene loses.
+// Plays every demo level while objects and components vanish, switch off or come back on, and the time scale and
+// physics step change, at random moments: nothing may crash or touch freed memory (the sanitizer build runs this
+// too), whatever the scene loses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/storage/TempDataDirectory.h"
 
@@ -114,6 +116,12 @@ TEST_P(LevelDisruption, SurvivesObjectsAndComponentsLostAtAnyMoment) {
     std::uniform_real_distribution<float> when(0.0f, level->defaultSeconds);
     ASSERT_TRUE(level->setup(runner));
     for (int i = 0; i < 4; ++i) runner.at(when(chaos.rng), [&runner, &chaos] { strike(runner.engine(), chaos); });
+    for (int i = 0; i < 3; ++i) runner.at(when(chaos.rng), [&chaos] {
+        const float scales[] = {0.0f, 0.25f, 1.0f, 3.0f};
+        const float steps[] = {0.005f, 0.02f, 0.05f};
+        platform::Time::setTimeScale(scales[chaos.rng() % 4]);
+        platform::Time::setFixedDeltaTime(steps[chaos.rng() % 3]);
+    });
     platform::Log::setFallbackEnabled(false);
     runner.run(level->defaultSeconds);
     platform::Log::setFallbackEnabled(true);
