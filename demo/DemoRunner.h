@@ -6,6 +6,7 @@
 
 #include "Timeline.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 /// Options of one demo run.
 struct DemoOptions {
@@ -39,6 +40,17 @@ public:
     /// Records a line when `value` changes (its first value included when `initial` is true).
     void watchValue(std::function<std::string()> value, std::function<std::string(const std::string&)> describe,
                     bool initial = false);
+    /// Watches a value read from `part` like watchValue; once the part is destroyed, records "<what> removed"
+    /// once instead of reading it.
+    template <class T, class Value, class Describe>
+    void watchPart(platform::Ref<T> part, std::string what, Value value, Describe describe, bool initial = false) {
+        static const std::string gone = "\x01gone";
+        watchValue([part, value] { return part ? std::string(value(*part)) : gone; },
+                   [what = std::move(what), describe](const std::string& v) {
+                       return v == gone ? what + " removed" : std::string(describe(v));
+                   },
+                   initial);
+    }
     /// Runs after every frame with no line (path sampling for pictures).
     void everyFrame(std::function<void()> fn);
     /// Adds a line now.

@@ -228,16 +228,6 @@ void build(Engine& e, Arena& a) {
 
 std::string objectName(const Ref<Transform>& t) { return t ? t->gameObject().name() : std::string("none"); }
 
-constexpr const char* kGone = "\x01gone";
-
-/// Watches a value read from `part`; once the part is destroyed, notes that once instead of reading it.
-template <class T, class Value, class Describe>
-void watchPart(DemoRunner& run, Ref<T> part, const char* what, Value value, Describe describe, bool initial = false) {
-    run.watchValue([part, value] { return part ? std::string(value(*part)) : std::string(kGone); },
-                   [what, describe](const std::string& v) { return v == kGone ? std::string(what) + " removed" : describe(v); },
-                   initial);
-}
-
 void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
     auto press = [&run](float t, const char* key, const char* what) {
         run.at(t, [&run, key, what] {
@@ -295,25 +285,25 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
     run.when(released, 5.5f, defeat(2, "is beaten"));
     a->counter->onAllEnemiesDefeated.addListener([&run] { run.note("counter: all enemies finished (event raised)"); });
 
-    watchPart(run, a->finder, "finder", [](DirectionalEnemyFinder& f) { return objectName(f.currentTarget); },
+    run.watchPart(a->finder, "finder", [](DirectionalEnemyFinder& f) { return objectName(f.currentTarget); },
               [a](const std::string& v) {
                   if (v == "none") return std::string("finder: no target");
                   const float distance = a->playerAnim ? a->playerAnim->getFloat("EnemyDistance") : 999.0f;
                   return "finder: target found: " + v + " at " + TextFormat::fixed(distance, 2) + " units";
               },
               true);
-    watchPart(run, a->grapple, "grapple", [](GrappleController& g) { return g.isTryingToGrabNow() ? "1" : "0"; },
+    run.watchPart(a->grapple, "grapple", [](GrappleController& g) { return g.isTryingToGrabNow() ? "1" : "0"; },
               [](const std::string& v) { return v == "1" ? "grapple: grab attempt (TryGrapple set)" : "grapple: grab attempt over"; });
-    watchPart(run, a->grapple, "grapple",
+    run.watchPart(a->grapple, "grapple",
               [](GrappleController& g) { return g.IsGrappling() ? objectName(g.CurrentGrabbedEnemy()) : std::string(); },
               [](const std::string& v) { return v.empty() ? "grapple: released the enemy" : "grapple: grabbed and carrying " + v; });
-    watchPart(run, a->spot, "spot", [](FinisherSpot& s) { return s.isPlayerInside() ? "1" : "0"; },
+    run.watchPart(a->spot, "spot", [](FinisherSpot& s) { return s.isPlayerInside() ? "1" : "0"; },
               [](const std::string& v) { return v == "1" ? "spot: player entered" : "spot: player left"; });
-    watchPart(run, a->spot, "spot", [](FinisherSpot& s) { return std::to_string(s.enemiesInsideCount()); },
+    run.watchPart(a->spot, "spot", [](FinisherSpot& s) { return std::to_string(s.enemiesInsideCount()); },
               [](const std::string& v) { return "spot: enemies inside: " + v; });
-    watchPart(run, a->highlight, "spot highlight", [](SpotHighlight& h) { return h.enabled() ? "1" : "0"; },
+    run.watchPart(a->highlight, "spot highlight", [](SpotHighlight& h) { return h.enabled() ? "1" : "0"; },
               [](const std::string& v) { return v == "1" ? "spot: highlight on" : "spot: highlight off"; }, false);
-    watchPart(run, a->spot, "spot", [](FinisherSpot& s) { return s.isBusyNow() ? "1" : "0"; },
+    run.watchPart(a->spot, "spot", [](FinisherSpot& s) { return s.isBusyNow() ? "1" : "0"; },
               [](const std::string& v) { return v == "1" ? "finisher: started" : "finisher: ended, spot free"; });
     run.watchValue([] {
         auto* m = AICombatManager::Instance.get();
@@ -322,11 +312,11 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
                    [](const std::string& v) { return v.empty() ? "combat: attack token free" : "combat: token granted to " + v; });
     run.watchValue([] { return TextFormat::fixed(std::floor(Time::timeScale() * 10.0f + 1e-3f) / 10.0f, 1); },
                    [](const std::string& v) { return "time scale " + v; });
-    watchPart(run, a->counterText, "counter text", [](Text& t) { return t.text; },
+    run.watchPart(a->counterText, "counter text", [](Text& t) { return t.text; },
               [](const std::string& v) { return "counter text: " + v; }, true);
-    watchPart(run, a->shake, "camera shake", [](CameraShake& c) { return c.shaking() ? "1" : "0"; },
+    run.watchPart(a->shake, "camera shake", [](CameraShake& c) { return c.shaking() ? "1" : "0"; },
               [](const std::string& v) { return v == "1" ? "camera shake" : std::string("camera still"); });
-    watchPart(run, a->playerAnim, "player animator", [](Animator& an) { return an.currentStateName(0); },
+    run.watchPart(a->playerAnim, "player animator", [](Animator& an) { return an.currentStateName(0); },
               [](const std::string& v) { return "player animator: " + v; });
     for (const Ref<GameObject>& enemy : a->enemies) {
         Ref<Animator> anim = enemy->getComponent<Animator>();

@@ -71,8 +71,6 @@ struct Scene {
     Ref<Button> unlockKick;
 };
 
-// What a watch reads once its component is gone.
-const std::string removed = "removed";
 
 Scene buildScene(Engine& engine) {
     Scene s;
@@ -165,18 +163,12 @@ DemoLevel minigamesLevel() {
         run.note(stored.empty() ? "no skills stored yet" : "stored PLAYER_SKILLS = " + stored);
 
         // What the bridge set at start, then every change of the player's skill flags.
-        run.watchValue([scene] { return scene->playerAnimator ? flags(*scene->playerAnimator) : removed; },
-                       [](const std::string& v) {
-                           return v == removed ? std::string("player animator removed") : "player skill flags: " + v;
-                       },
-                       true);
-        run.watchValue([scene] { return scene->score ? scene->score->text : removed; },
-                       [](const std::string& v) { return v == removed ? std::string("score text removed") : "score text: " + v; });
-        run.watchValue([scene] { return scene->feedback ? scene->feedback->text : removed; },
-                       [](const std::string& v) {
-                           if (v == removed) return std::string("feedback text removed");
-                           return v.empty() ? std::string("feedback cleared") : "feedback: " + v;
-                       });
+        run.watchPart(scene->playerAnimator, "player animator", [](Animator& a) { return flags(a); },
+                      [](const std::string& v) { return "player skill flags: " + v; }, true);
+        run.watchPart(scene->score, "score text", [](Text& t) { return t.text; },
+                      [](const std::string& v) { return "score text: " + v; });
+        run.watchPart(scene->feedback, "feedback text", [](Text& t) { return t.text; },
+                      [](const std::string& v) { return v.empty() ? std::string("feedback cleared") : "feedback: " + v; });
         run.watchValue(
             [engine] {
                 std::string live;
@@ -186,23 +178,19 @@ DemoLevel minigamesLevel() {
             },
             [](const std::string& v) { return v.empty() ? std::string("no circle on screen") : "circles on screen: " + v; },
             true);
-        run.watchValue([scene] { return scene->playerAnimator ? stateOf(*scene->playerAnimator) : removed; },
-                       [](const std::string& v) { return "player animator " + v; });
-        run.watchValue([scene] { return scene->enemyAnimator ? stateOf(*scene->enemyAnimator) : removed; },
-                       [](const std::string& v) { return "enemy animator " + v; });
+        run.watchPart(scene->playerAnimator, "player animator", [](Animator& a) { return stateOf(a); },
+                      [](const std::string& v) { return "player animator " + v; });
+        run.watchPart(scene->enemyAnimator, "enemy animator", [](Animator& a) { return stateOf(a); },
+                      [](const std::string& v) { return "enemy animator " + v; });
         scene->trigger->OnPlayerEnter.addListener([&run](GameObject& p) { run.note(p.name() + " enters the submission volume"); });
         scene->trigger->OnExecute.addListener([&run](GameObject& p) {
             run.note("paired action: " + p.name() + " snapped to " + TextFormat::vector(p.transform().position()));
         });
-        run.watchValue(
-            [scene] {
-                if (!scene->escape) return removed;
-                return std::string(scene->escape->Completed() ? "escaped" : "");
-            },
-            [](const std::string& v) {
-                if (v == removed) return std::string("escape meter removed");
-                return v.empty() ? std::string("meter reset") : std::string("the player escaped the hold");
-            });
+        run.watchPart(scene->escape, "escape meter",
+                      [](SubmissionEscape& e) { return std::string(e.Completed() ? "escaped" : ""); },
+                      [](const std::string& v) {
+                          return v.empty() ? std::string("meter reset") : std::string("the player escaped the hold");
+                      });
 
         // Rhythm taps: early (Good), on time (Perfect), late (Good), far too early (Miss); the fifth is never tapped
         // and is missed on its own once its window has passed.
