@@ -420,7 +420,11 @@ void GrappleAuto::StartGrappleTo(const Vector3& worldTarget) {
 Routine GrappleAuto::MoveTo(Vector3 worldTarget) {
     isGrappling_ = true;
     if (Rigidbody* body = _rb.get()) {
-        _prevUseGravity = body->useGravity();
+        // A pull restarted by a second attach finds gravity already off by the first one: keep the earlier flag.
+        if (!_gravitySaved) {
+            _prevUseGravity = body->useGravity();
+            _gravitySaved = true;
+        }
         body->setUseGravity(false);
         body->setVelocity(Vector3::zero());
     }
@@ -481,7 +485,11 @@ void GrappleAuto::StopGrappleInternal() {
 }
 
 void GrappleAuto::EndGrappleState() {
-    if (Rigidbody* body = _rb.get()) body->setUseGravity(_prevUseGravity);
+    // Only a flag this grapple's pull saved is written back; otherwise the body's gravity is not ours to set.
+    if (_gravitySaved) {
+        if (Rigidbody* body = _rb.get()) body->setUseGravity(_prevUseGravity);
+        _gravitySaved = false;
+    }
     if (LineRenderer* line = rope.get()) line->setEnabled(false);
     _ikActive = false;
     isGrappling_ = false;

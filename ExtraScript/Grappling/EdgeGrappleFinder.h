@@ -169,6 +169,8 @@ private:
     platform::Ref<platform::CharacterController> _cc;
     platform::Ref<platform::Rigidbody> _rb;
     bool _prevUseGravity = false;
+    /// A pull of the grapple in progress switched the body's gravity off; _prevUseGravity holds the flag from before.
+    bool _gravitySaved = false;
     platform::RoutineHandle _moveRoutine;
     platform::RoutineHandle _lineCoroutine;
     float _ikWeight = 0.0f;
