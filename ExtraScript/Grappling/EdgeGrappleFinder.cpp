@@ -65,6 +65,13 @@ void GrappleAuto::onUpdate() {
     }
 }
 
+void GrappleAuto::onDisable() {
+    // Deactivation stops the pull's routine without its ending; end the pull as a stop does, or IsGrappling,
+    // the body's gravity and the line would stay as the pull left them. Switched off alone, the pull runs on.
+    if (!isGrappling_ || gameObject().activeInHierarchy()) return;
+    StopGrappleInternal();
+}
+
 bool GrappleAuto::callOperation(std::string_view name) {
     static constexpr OperationTable<GrappleAuto, 5> ops{{{
         {"TryGrapple", &GrappleAuto::TryGrapple},

@@ -126,6 +126,7 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    void onDisable() override;
     void onIKPass(int layer) override;
     bool callOperation(std::string_view name) override;
 

@@ -310,6 +310,33 @@ TEST_F(GrapplePullTest, CancelDuringThePullStopsItWhereItIs) {
     EXPECT_FALSE(grapple->CurrentCollider().isSet());
 }
 
+TEST_F(GrapplePullTest, ObjectSwitchedOffMidPullEndsThePullAsAStopDoes) {
+    auto& body = player->addComponent<Rigidbody>();
+    addLine();
+    start();
+    grapple->NotifyProjectileAttached({0, 0, 50}, nullptr);
+    step(3, kFrame);
+    // The component alone switched off keeps its routines: the pull goes on.
+    grapple->setEnabled(false);
+    const float z = player->transform().position().z;
+    step(3, kFrame);
+    EXPECT_TRUE(grapple->IsGrappling());
+    EXPECT_GT(player->transform().position().z, z);
+    grapple->setEnabled(true);
+
+    player->setActive(false);
+    EXPECT_FALSE(grapple->IsGrappling());
+    EXPECT_TRUE(body.useGravity());
+    EXPECT_FALSE(line->enabled());
+    EXPECT_TRUE(grapple->CurrentTarget() == Vector3::zero());
+    EXPECT_EQ(trace, (std::vector<std::string>{"attached", "stop"}));
+
+    player->setActive(true);
+    grapple->TryGrapple();
+    EXPECT_FALSE(log.contains("[GrappleAuto] TryGrapple ignored: already grappling."));
+    EXPECT_EQ(count("stop"), 1);
+}
+
 TEST_F(GrapplePullTest, PullCompleteEventEndsThePullAnywhere) {
     start();
     grapple->NotifyProjectileAttached({0, 0, 50}, nullptr);
