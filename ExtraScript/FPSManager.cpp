@@ -24,15 +24,20 @@ void FPSManager::onUpdate() {
     deltaTime += (platform::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
     if (!fpsText) return;
     float rate = 1.0f / deltaTime;
-    // A zero average (zero first frames) has no finite rate; the label keeps its last text until one comes.
+    // A zero average (zero first frames) has no finite rate, and a tiny one (zero frames after normal ones run
+    // it down but never quite to 0) none that fits the count; the label keeps its last text until one comes.
     if (!std::isfinite(rate) || rate >= 2147483520.0f) {
-        if (!infiniteReported_) {
-            Log::warning("FPSManager: the smoothed frame time is 0; the frame rate text is left unchanged.");
-            infiniteReported_ = true;
+        const Unshown why = deltaTime == 0.0f ? Unshown::ZeroFrameTime : Unshown::RateTooLarge;
+        if (unshownReported_ != why) {
+            Log::warning(why == Unshown::ZeroFrameTime
+                             ? "FPSManager: the smoothed frame time is 0; the frame rate text is left unchanged."
+                             : "FPSManager: the smoothed frame rate is too large to show; the frame rate text is "
+                               "left unchanged.");
+            unshownReported_ = why;
         }
         return;
     }
-    infiniteReported_ = false;
+    unshownReported_ = Unshown::None;
     fpsText->text = std::to_string(platform::Mathf::roundToInt(rate)) + " FPS";
 }
 

@@ -21,6 +21,9 @@ private:
     void SetFPS(int targetFPS);
     void UnlockFPS();
 
+    /// Why the count could not be shown, as last warned; None once a count is shown again.
+    enum class Unshown { None, ZeroFrameTime, RateTooLarge };
+
     float deltaTime = 0;
-    bool infiniteReported_ = false;
+    Unshown unshownReported_ = Unshown::None;
 };

@@ -9,8 +9,18 @@ void SlowMotionController::onCreate() { normalFixedDeltaTime = Time::fixedDeltaT
 void SlowMotionController::onUpdate() {
     if (isSlowMotionActive && Time::unscaledTime() >= slowMotionEndTime) {
         isSlowMotionActive = false;
+        slowedByActivation_ = false;
         startRoutine(RestoreTimeScale());
     }
+}
+
+void SlowMotionController::onDestroy() {
+    // Nothing would end this slow motion any more (a scene change during a finisher); a running recovery
+    // finishes by itself when its routine is stopped.
+    if (!slowedByActivation_) return;
+    slowedByActivation_ = false;
+    Time::setTimeScale(normalTimeScale);
+    Time::setFixedDeltaTime(normalFixedDeltaTime);
 }
 
 void SlowMotionController::ActivateSlowMotion() {
@@ -19,6 +29,7 @@ void SlowMotionController::ActivateSlowMotion() {
     // scale would stay until someone switched it back on.
     if (!isActiveAndEnabled()) return;
     isSlowMotionActive = true;
+    slowedByActivation_ = true;
     Time::setTimeScale(slowMotionTimeScale);
     Time::setFixedDeltaTime(normalFixedDeltaTime * Time::timeScale());
     slowMotionEndTime = Time::unscaledTime() + slowMotionDuration;
@@ -26,6 +37,7 @@ void SlowMotionController::ActivateSlowMotion() {
 
 void SlowMotionController::DeactivateSlowMotion() {
     isSlowMotionActive = false;
+    slowedByActivation_ = false;
     startRoutine(RestoreTimeScale());
 }
 

@@ -17,6 +17,7 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    void onDestroy() override;
     bool callOperation(std::string_view name) override;
 
     bool slowMotionActive() const { return isSlowMotionActive; }
@@ -29,4 +30,6 @@ private:
     float normalFixedDeltaTime = 0.0f;
     bool isSlowMotionActive = true;
     float slowMotionEndTime = 0.0f;
+    /// An activation's slow scale is in force: its end has not been reached (the start-up state does not count).
+    bool slowedByActivation_ = false;
 };

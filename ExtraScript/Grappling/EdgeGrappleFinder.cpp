@@ -65,6 +65,13 @@ void GrappleAuto::onUpdate() {
     }
 }
 
+void GrappleAuto::onDisable() {
+    // Deactivation stops the pull's routine without its ending; end the pull as a stop does, or IsGrappling,
+    // the body's gravity and the line would stay as the pull left them. Switched off alone, the pull runs on.
+    if (!isGrappling_ || gameObject().activeInHierarchy()) return;
+    StopGrappleInternal();
+}
+
 bool GrappleAuto::callOperation(std::string_view name) {
     static constexpr OperationTable<GrappleAuto, 5> ops{{{
         {"TryGrapple", &GrappleAuto::TryGrapple},
@@ -420,7 +427,11 @@ void GrappleAuto::StartGrappleTo(const Vector3& worldTarget) {
 Routine GrappleAuto::MoveTo(Vector3 worldTarget) {
     isGrappling_ = true;
     if (Rigidbody* body = _rb.get()) {
-        _prevUseGravity = body->useGravity();
+        // A pull restarted by a second attach finds gravity already off by the first one: keep the earlier flag.
+        if (!_gravitySaved) {
+            _prevUseGravity = body->useGravity();
+            _gravitySaved = true;
+        }
         body->setUseGravity(false);
         body->setVelocity(Vector3::zero());
     }
@@ -481,7 +492,11 @@ void GrappleAuto::StopGrappleInternal() {
 }
 
 void GrappleAuto::EndGrappleState() {
-    if (Rigidbody* body = _rb.get()) body->setUseGravity(_prevUseGravity);
+    // Only a flag this grapple's pull saved is written back; otherwise the body's gravity is not ours to set.
+    if (_gravitySaved) {
+        if (Rigidbody* body = _rb.get()) body->setUseGravity(_prevUseGravity);
+        _gravitySaved = false;
+    }
     if (LineRenderer* line = rope.get()) line->setEnabled(false);
     _ikActive = false;
     isGrappling_ = false;

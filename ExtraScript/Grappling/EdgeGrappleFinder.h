@@ -126,6 +126,7 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    void onDisable() override;
     void onIKPass(int layer) override;
     bool callOperation(std::string_view name) override;
 
@@ -169,6 +170,8 @@ private:
     platform::Ref<platform::CharacterController> _cc;
     platform::Ref<platform::Rigidbody> _rb;
     bool _prevUseGravity = false;
+    /// A pull of the grapple in progress switched the body's gravity off; _prevUseGravity holds the flag from before.
+    bool _gravitySaved = false;
     platform::RoutineHandle _moveRoutine;
     platform::RoutineHandle _lineCoroutine;
     float _ikWeight = 0.0f;

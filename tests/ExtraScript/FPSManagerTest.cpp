@@ -135,6 +135,36 @@ TEST_F(FPSManagerTest, ZeroSmoothedFrameTimeWarnsOnceAndKeepsTheText) {
     EXPECT_EQ(d.fpsText->text, "FPS: 100");
 }
 
+TEST_F(FPSManagerTest, SmoothedRateTooLargeToShowSaysWhetherTheFrameTimeIsZero) {
+    const std::string zero = "FPSManager: the smoothed frame time is 0; the frame rate text is left unchanged.";
+    const std::string tooLarge =
+        "FPSManager: the smoothed frame rate is too large to show; the frame rate text is left unchanged.";
+    struct Run {
+        float dt;
+        int frames;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Run> runs;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"zero frames after normal ones run the average down, never to 0", {{0.1f, 1}, {0.0f, 400}}, {tooLarge}},
+        {"a tiny frame after zero ones", {{0.0f, 3}, {1e-12f, 1}, {1e-12f, 1}}, {zero, tooLarge}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        auto& m = make("fps").addComponent<FPSManager>();
+        m.fpsText = &label("fps-text");
+        m.fpsText->text = "--";
+        for (const Run& r : c.runs) step(r.frames, r.dt);
+        EXPECT_EQ(log.warnings(), c.warnings) << c.what;
+        step(1, 0.1f);
+        EXPECT_NE(m.fpsText->text.find(" FPS"), std::string::npos) << c.what << ": a finite rate shows again";
+        engine.destroy(m.gameObject());
+    }
+}
+
 TEST_F(FPSManagerTest, DisplayWithoutItsLabelWarnsOnceAndStillSetsTheTarget) {
     auto& d = make("display").addComponent<FrameRateDisplay>();
     d.fps_val = 45;

@@ -162,3 +162,35 @@ TEST_F(SlowMotionControllerTest, SlowMotionDuringAHitPauseIsUndoneByThePauseEndW
     frames(316);
     expectNormal();
 }
+
+TEST_F(SlowMotionControllerTest, DestroyedWhileItsSlowMotionIsInForceRestoresTheNormalScaleAndStep) {
+    struct Case {
+        const char* when;
+        int framesAfterActivation;
+        bool disabledFirst;
+    };
+    for (Case c : {Case{"during slow motion", 100, false}, Case{"disabled during slow motion", 100, true},
+                   Case{"during the recovery", 330, false}}) {
+        auto& s = make(c.when).addComponent<SlowMotionController>();
+        frames(1);
+        s.ActivateSlowMotion();
+        frames(c.framesAfterActivation);
+        if (c.disabledFirst) s.setEnabled(false);
+        ASSERT_LT(Time::timeScale(), 1.0f) << c.when;
+        engine.destroy(s.gameObject());
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << c.when;
+        EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), kNormalStep) << c.when;
+    }
+}
+
+TEST_F(SlowMotionControllerTest, DestroyedWithoutItsSlowMotionInForceLeavesScaleAndStepAlone) {
+    // Another writer's values: a controller that is not slowing the game has nothing to give back.
+    Time::setTimeScale(0.5f);
+    Time::setFixedDeltaTime(0.01f);
+    auto& fresh = make("Fresh").addComponent<SlowMotionController>();
+    engine.flushCreation();  // created, its start-up state not yet ended by a per-frame step
+    engine.destroy(fresh.gameObject());
+    engine.destroy(slow->gameObject());  // its slow motion recovered long ago
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
+}

@@ -240,16 +240,45 @@ TEST_F(GrapplePullTest, CharacterControllerMovesARootThatAlsoHasABody) {
     EXPECT_TRUE(body.useGravity());
 }
 
-TEST_F(GrapplePullTest, CancelBeforeAnyPullWritesTheSavedFalseGravity) {
+TEST_F(GrapplePullTest, EndingWithoutAPullOfItsOwnLeavesTheBodysGravityAsItIs) {
     auto& body = player->addComponent<Rigidbody>();
     auto& a = player->addComponent<Animator>();
     grapple->animator = &a;
     start();
-    ASSERT_TRUE(body.useGravity());
-    grapple->CancelGrapple();
-    EXPECT_FALSE(body.useGravity());
+    for (bool gravity : {true, false}) {
+        body.setUseGravity(gravity);
+        grapple->CancelGrapple();
+        EXPECT_EQ(body.useGravity(), gravity) << "cancel before any pull";
+        grapple->Animation_OnGrapplePullComplete();
+        EXPECT_EQ(body.useGravity(), gravity) << "pull-complete event before any pull";
+    }
     EXPECT_TRUE(a.getTriggerSet("GrappleCancel"));
-    EXPECT_EQ(trace, (std::vector<std::string>{"stop"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"stop", "stop", "stop", "stop"}));
+
+    // A finished pull gave its flag back already: a later cancel does not write it over another writer's.
+    body.setUseGravity(true);
+    grapple->NotifyProjectileAttached({0, 0, 1}, nullptr);  // within stopDistance: ends inside the attach
+    ASSERT_TRUE(body.useGravity());
+    body.setUseGravity(false);
+    grapple->CancelGrapple();
+    EXPECT_FALSE(body.useGravity()) << "cancel after a finished pull";
+}
+
+TEST_F(GrapplePullTest, SecondAttachDuringAPullKeepsTheGravityFromBeforeTheFirstPull) {
+    auto& body = player->addComponent<Rigidbody>();
+    start();
+    for (bool byCancel : {false, true}) {
+        const Vector3 point = player->transform().position() + Vector3{0, 0, 30};
+        grapple->NotifyProjectileAttached(point, nullptr);
+        step(3, kFrame);
+        grapple->NotifyProjectileAttached(point, nullptr);  // restarts the pull
+        ASSERT_TRUE(grapple->IsGrappling());
+        EXPECT_FALSE(body.useGravity());
+        if (byCancel) grapple->CancelGrapple();
+        else step(200, kFrame);
+        EXPECT_FALSE(grapple->IsGrappling()) << (byCancel ? "cancel" : "arrival");
+        EXPECT_TRUE(body.useGravity()) << (byCancel ? "cancel" : "arrival");
+    }
 }
 
 TEST_F(GrapplePullTest, CancelWhileTheLineGrowsHidesItAndNoPullFollows) {
@@ -279,6 +308,33 @@ TEST_F(GrapplePullTest, CancelDuringThePullStopsItWhereItIs) {
     EXPECT_FALSE(line->enabled());
     EXPECT_NEAR(player->transform().position().z, at.z, 0.05f);
     EXPECT_FALSE(grapple->CurrentCollider().isSet());
+}
+
+TEST_F(GrapplePullTest, ObjectSwitchedOffMidPullEndsThePullAsAStopDoes) {
+    auto& body = player->addComponent<Rigidbody>();
+    addLine();
+    start();
+    grapple->NotifyProjectileAttached({0, 0, 50}, nullptr);
+    step(3, kFrame);
+    // The component alone switched off keeps its routines: the pull goes on.
+    grapple->setEnabled(false);
+    const float z = player->transform().position().z;
+    step(3, kFrame);
+    EXPECT_TRUE(grapple->IsGrappling());
+    EXPECT_GT(player->transform().position().z, z);
+    grapple->setEnabled(true);
+
+    player->setActive(false);
+    EXPECT_FALSE(grapple->IsGrappling());
+    EXPECT_TRUE(body.useGravity());
+    EXPECT_FALSE(line->enabled());
+    EXPECT_TRUE(grapple->CurrentTarget() == Vector3::zero());
+    EXPECT_EQ(trace, (std::vector<std::string>{"attached", "stop"}));
+
+    player->setActive(true);
+    grapple->TryGrapple();
+    EXPECT_FALSE(log.contains("[GrappleAuto] TryGrapple ignored: already grappling."));
+    EXPECT_EQ(count("stop"), 1);
 }
 
 TEST_F(GrapplePullTest, PullCompleteEventEndsThePullAnywhere) {
