@@ -140,8 +140,8 @@ TEST(PreferencesDisk, EachUnreadableFileIsKeptUnderItsOwnNameUpToTheBound) {
     for (int i = 1; i <= runs; ++i) {
         writeFile(dir.file(), "bad " + std::to_string(i));
         const std::string aside = dir.file().string() + ".corrupt-" + std::to_string(i);
-        EXPECT_EQ(loadWarnings(), "Preferences: could not read " + dir.file().string() + " (not valid JSON); moved it to " +
-                                      aside + " and starting empty.\n");
+        EXPECT_EQ(loadWarnings(), "Preferences: could not read " + dir.file().string() +
+                                      " (not valid JSON); moved it to " + aside + " and starting empty.\n");
     }
     std::set<std::string> expected = foreign;
     for (int i = runs - static_cast<int>(PreferencesStore::keptCorruptFiles) + 1; i <= runs; ++i) {
