@@ -1,16 +1,22 @@
 #include "platform/storage/PreferencesStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
@@ -35,6 +41,60 @@ bool writeAll(int fd, const std::string& text) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool readAll(int fd, std::string& out) {
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// The number that ends `name` after `prefix`, written as the store writes numbers (no sign, no leading zero), or
+// nothing when the name has another form.
+std::optional<std::uint64_t> numberAfter(std::string_view name, std::string_view prefix, std::size_t maxDigits) {
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > maxDigits || digits[0] == '0') return std::nullopt;
+    std::uint64_t n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return n;
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a regular file";
+}
+
+bool isRegularFile(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Renames without ever replacing an existing target; false with errno EEXIST when the target exists.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the flag: check first (a narrow race, only between two loads at once).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // Parses the file text into values; false when it is not a JSON object of ints, floats and strings.
@@ -95,29 +155,91 @@ void PreferencesStore::reload(const std::filesystem::path& directory) {
 }
 
 void PreferencesStore::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;  // first run
+    removeLeftoverTemporaryFiles();
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) return;  // first run
+    const std::string prefix = "Preferences: could not read " + file_.string() + " (";
+    if (!S_ISREG(st.st_mode)) {
+        // Not something the store writes: leave it where it is.
+        Log::warning(prefix + "it is " + kindOf(st.st_mode) + ", not a file); left it in place and starting empty.");
+        return;
+    }
     std::string error;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
+    std::string text;
+    // Non-blocking, so that a pipe put there between the check and the open cannot stall the load.
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         error = "cannot open: " + errnoText();
     } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (in.bad()) error = "read error";
-        else if (parseStore(ss.str(), values_, error)) return;
+        if (::fstat(fd, &st) != 0) error = "cannot examine: " + errnoText();
+        else if (!S_ISREG(st.st_mode)) error = std::string("it is ") + kindOf(st.st_mode) + ", not a file";
+        else if (!readAll(fd, text)) error = "read error: " + errnoText();
+        else if (parseStore(text, values_, error)) {
+            ::close(fd);
+            return;
+        }
+        ::close(fd);
     }
     values_.clear();
-    // Keep the bad file for a later look; the next save writes a fresh one in its place.
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    std::filesystem::rename(file_, aside, ec);
-    if (ec)
-        Log::warning("Preferences: could not read " + file_.string() + " (" + error +
-                     "); could not move it aside (" + ec.message() + "); starting empty.");
+    // Only the file that was examined, and only when the name is that file itself (not a link to it), is moved.
+    struct stat named {};
+    bool ours = ::lstat(file_.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+                named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+    if (!ours) {
+        Log::warning(prefix + error + "); left it in place and starting empty.");
+        return;
+    }
+    std::filesystem::path aside;
+    std::string moveError;
+    if (moveAside(aside, moveError))
+        Log::warning(prefix + error + "); moved it to " + aside.string() + " and starting empty.");
     else
-        Log::warning("Preferences: could not read " + file_.string() + " (" + error + "); moved it to " +
-                     aside.string() + " and starting empty.");
+        Log::warning(prefix + error + "); could not move it aside (" + moveError + "); starting empty.");
+}
+
+bool PreferencesStore::moveAside(std::filesystem::path& aside, std::string& error) const {
+    // Each bad file gets the next number, so none replaces an earlier one; the oldest beyond the bound go.
+    const std::string prefix = std::string(Preferences::fileName) + ".corrupt-";
+    std::vector<std::uint64_t> kept;
+    std::uint64_t highest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+        auto n = numberAfter(it->path().filename().string(), prefix, 18);
+        if (!n) continue;
+        highest = std::max(highest, *n);
+        if (isRegularFile(it->path())) kept.push_back(*n);
+    }
+    auto nameOf = [&](std::uint64_t n) { return directory_ / (prefix + std::to_string(n)); };
+    std::uint64_t next = highest + 1;
+    for (int attempt = 0;; ++attempt, ++next) {
+        aside = nameOf(next);
+        if (renameNoReplace(file_, aside)) break;
+        if (errno != EEXIST || attempt == 100) {
+            error = errnoText();
+            return false;
+        }
+    }
+    kept.push_back(next);
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + keptCorruptFiles < kept.size(); ++i) ::unlink(nameOf(kept[i]).c_str());
+    return true;
+}
+
+void PreferencesStore::removeLeftoverTemporaryFiles() const {
+    // Exactly the names writeFile uses; the number is the writer's process id.
+    const std::string prefix = std::string(Preferences::fileName) + ".tmp-";
+    std::vector<std::filesystem::path> leftovers;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+        auto pid = numberAfter(it->path().filename().string(), prefix, 10);
+        if (!pid || *pid > static_cast<std::uint64_t>(INT_MAX)) continue;
+        // Our own id: a file of an earlier process that had it, which our next save truncates and renames anyway.
+        if (static_cast<pid_t>(*pid) == ::getpid()) continue;
+        // A process by that id (even a reused id, or one of another user) may be writing it: keep it.
+        if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+        if (isRegularFile(it->path())) leftovers.push_back(it->path());
+    }
+    for (const auto& p : leftovers) ::unlink(p.c_str());
 }
 
 bool PreferencesStore::writeFile(const std::string& text, std::string& error) const {

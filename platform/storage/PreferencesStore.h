@@ -20,7 +20,10 @@ public:
     ~PreferencesStore() override;
 
     /// Drops the values in memory (unsaved changes too) and loads the file of `directory`. A missing file gives an
-    /// empty store; an unreadable one gives one warning, is renamed to "<file>.corrupt" and the store starts empty.
+    /// empty store. An unreadable file gives one warning, is renamed to "<file>.corrupt-<n>" (the next unused
+    /// number; the newest keptCorruptFiles are kept, older ones removed) and the store starts empty; a directory or
+    /// other non-regular entry, or a link, at that name is left in place with one warning and the store starts
+    /// empty. Temporary files of writers that are no longer running are removed.
     void reload(const std::filesystem::path& directory);
     /// Writes the whole store atomically (temporary file in the same directory, fsync, rename over the old file).
     /// False, with one warning, when it fails; the previous file is then untouched.
@@ -39,6 +42,9 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
+    /// How many moved-aside unreadable files are kept.
+    static constexpr std::size_t keptCorruptFiles = 5;
+
     /// Where the store is loaded from and saved to.
     const std::filesystem::path& filePath() const { return file_; }
     /// True when the store changed since it was loaded or last saved.
@@ -50,6 +56,8 @@ private:
     using Value = std::variant<int, float, std::string>;
 
     void load();
+    bool moveAside(std::filesystem::path& aside, std::string& error) const;
+    void removeLeftoverTemporaryFiles() const;
     void setValue(std::string_view key, Value value);
     bool writeFile(const std::string& text, std::string& error) const;
 

@@ -133,7 +133,7 @@ TEST(Preferences, UnreadableFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty
             ASSERT_EQ(log.warnings().size(), 1u);
             EXPECT_EQ(log.warnings()[0].rfind("Preferences: could not read " + dir.file().string() + " (", 0), 0u);
             std::filesystem::path aside = dir.file();
-            aside += ".corrupt";
+            aside += ".corrupt-1";
             EXPECT_EQ(readFile(aside), bad);
             EXPECT_FALSE(std::filesystem::exists(dir.file()));
             Preferences::setInt("a", 5);

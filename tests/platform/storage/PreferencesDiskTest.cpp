@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/PreferencesStore.h"
+#include "platform/storage/TempDataDirectory.h"
+
+using namespace platform;
+
+// What the store finds on disk that it did not write, or left behind by a writer that was killed.
+
+namespace {
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string loadWarnings() {
+    Engine e;
+    LogCapture log;
+    EXPECT_FALSE(Preferences::hasKey("a"));
+    std::string all;
+    for (auto& w : log.warnings()) all += w + "\n";
+    return all;
+}
+
+/// A child process that has exited and been reaped: its id names no running process (until reused).
+pid_t deadPid() {
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+/// A child that waits until killed.
+struct RunningChild {
+    pid_t pid = ::fork();
+    RunningChild() {
+        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid == 0) {
+            for (;;) ::pause();
+        }
+    }
+    ~RunningChild() {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+}  // namespace
+
+TEST(PreferencesDisk, NonRegularEntryAtTheFileNameIsLeftInPlaceAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"directory",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directory(p);
+             writeFile(p / "inside", "x");
+         },
+         "it is a directory, not a file"},
+        {"named pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "it is a named pipe, not a file"},
+        {"socket",
+         [](const std::filesystem::path& p) {
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             ASSERT_LT(p.string().size(), sizeof addr.sun_path);
+             std::strcpy(addr.sun_path, p.c_str());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ::close(fd);
+         },
+         "it is a socket, not a file"},
+        {"link to a directory",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directory(p.parent_path() / "elsewhere");
+             std::filesystem::create_directory_symlink(p.parent_path() / "elsewhere", p);
+         },
+         "it is a directory, not a file"},
+        {"link to an unreadable file",
+         [](const std::filesystem::path& p) {
+             writeFile(p.parent_path() / "target.json", "not json");
+             std::filesystem::create_symlink(p.parent_path() / "target.json", p);
+         },
+         "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDirectory dir;
+        c.make(dir.file());
+        const auto kind = std::filesystem::symlink_status(dir.file()).type();
+        const auto before = namesIn(dir.path());
+        EXPECT_EQ(loadWarnings(), "Preferences: could not read " + dir.file().string() + " (" + c.reason +
+                                      "); left it in place and starting empty.\n");
+        EXPECT_EQ(std::filesystem::symlink_status(dir.file()).type(), kind);
+        EXPECT_EQ(namesIn(dir.path()), before);  // nothing moved aside, nothing removed
+    }
+}
+
+TEST(PreferencesDisk, EachUnreadableFileIsKeptUnderItsOwnNameUpToTheBound) {
+    TempDataDirectory dir;
+    // Not names the store gives: never counted or removed.
+    const std::set<std::string> foreign{"preferences.json.corrupt", "preferences.json.corrupt-01",
+                                        "preferences.json.corrupt-x", "other.json.corrupt-1"};
+    for (const auto& name : foreign) writeFile(dir.path() / name, name);
+    const int runs = static_cast<int>(PreferencesStore::keptCorruptFiles) + 3;
+    for (int i = 1; i <= runs; ++i) {
+        writeFile(dir.file(), "bad " + std::to_string(i));
+        const std::string aside = dir.file().string() + ".corrupt-" + std::to_string(i);
+        EXPECT_EQ(loadWarnings(), "Preferences: could not read " + dir.file().string() +
+                                      " (not valid JSON); moved it to " + aside + " and starting empty.\n");
+    }
+    std::set<std::string> expected = foreign;
+    for (int i = runs - static_cast<int>(PreferencesStore::keptCorruptFiles) + 1; i <= runs; ++i) {
+        const std::string name = "preferences.json.corrupt-" + std::to_string(i);
+        expected.insert(name);
+        EXPECT_EQ(readFile(dir.path() / name), "bad " + std::to_string(i));
+    }
+    EXPECT_EQ(namesIn(dir.path()), expected);
+    for (const auto& name : foreign) EXPECT_EQ(readFile(dir.path() / name), name);
+}
+
+TEST(PreferencesDisk, NumberingContinuesAfterTheHighestPresentAndSkipsTakenNames) {
+    TempDataDirectory dir;
+    writeFile(dir.path() / "preferences.json.corrupt-41", "older");
+    std::filesystem::create_directory(dir.path() / "preferences.json.corrupt-42");  // not ours: skipped, kept
+    writeFile(dir.file(), "bad");
+    EXPECT_NE(loadWarnings().find("moved it to " + dir.file().string() + ".corrupt-43 "), std::string::npos);
+    EXPECT_EQ(readFile(dir.path() / "preferences.json.corrupt-41"), "older");
+    EXPECT_EQ(readFile(dir.path() / "preferences.json.corrupt-43"), "bad");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "preferences.json.corrupt-42"));
+}
+
+TEST(PreferencesDisk, LoadRemovesOnlyTemporaryFilesOfWritersThatAreGone) {
+    TempDataDirectory dir;
+    const pid_t dead = deadPid();
+    const pid_t deadToo = deadPid();
+    RunningChild running;
+    if (isRunning(dead) || isRunning(deadToo)) GTEST_SKIP() << "a child's process id was reused at once";
+    const std::string tmp = "preferences.json.tmp-";
+    const std::string deadName = tmp + std::to_string(dead);
+    const std::vector<std::pair<std::string, bool>> files{
+        {deadName, true},
+        {tmp + std::to_string(running.pid), false},   // a running writer
+        {tmp + std::to_string(::getppid()), false},   // a running process of another kind: the id may be reused
+        {tmp + std::to_string(::getpid()), false},    // our own id: our next save replaces it
+        {tmp + "0" + std::to_string(dead), false},    // not a name the store writes
+        {deadName + ".bak", false},
+        {tmp + "+" + std::to_string(dead), false},
+        {tmp, false},
+        {tmp + "99999999999", false},                 // beyond any process id
+        {"other.json.tmp-" + std::to_string(dead), false},
+        {"preferences.json.corrupt-1", false},
+    };
+    for (const auto& [name, removed] : files) writeFile(dir.path() / name, "{\"a\": 1");
+    std::filesystem::create_directory(dir.path() / (tmp + std::to_string(deadToo)));  // not written by the store
+    std::filesystem::create_symlink(dir.path() / "preferences.json.corrupt-1", dir.path() / (deadName + "-link"));
+    writeFile(dir.file(), "{\"b\": 2}");
+    {
+        Engine e;
+        LogCapture log;
+        EXPECT_EQ(Preferences::getInt("b"), 2);
+        EXPECT_TRUE(log.warnings().empty());
+    }
+    for (const auto& [name, removed] : files)
+        EXPECT_EQ(std::filesystem::exists(dir.path() / name), !removed) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / (tmp + std::to_string(deadToo))));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / (deadName + "-link")));
+    EXPECT_EQ(readFile(dir.file()), "{\"b\": 2}");
+}
+
+TEST(PreferencesDisk, WritersKilledDuringSavesLeaveACompleteFileAndNoLeftoversAfterTheNextLoad) {
+    TempDataDirectory dir;
+    {
+        Engine e;
+        Preferences::setInt("generation", 0);
+        ASSERT_TRUE(Preferences::save());
+    }
+    // Kill writers at varied moments until one dies inside a save and leaves its temporary file.
+    bool leftOne = false;
+    for (int kill = 0; kill < 60 && !leftOne; ++kill) {
+        pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            Log::setFallbackEnabled(false);
+            Engine e;
+            for (int generation = 1;; ++generation) {
+                // Enough keys that a good share of the time goes into writing the temporary file.
+                for (int k = 0; k < 200; ++k) Preferences::setInt("key" + std::to_string(k), generation);
+                Preferences::setInt("generation", generation);
+                Preferences::save();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 700 * (kill % 10)));
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        leftOne = namesIn(dir.path()).size() > 1;
+    }
+    ASSERT_TRUE(leftOne) << "no writer was killed inside a save";
+    Engine e;
+    LogCapture log;
+    EXPECT_TRUE(Preferences::hasKey("generation"));
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"preferences.json"});
+}
