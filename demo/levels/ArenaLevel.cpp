@@ -354,7 +354,7 @@ void picture(DemoRunner& run, const Arena& a) {
         const Vector3 p = a.player->transform().position();
         svg.circle({p.x, p.z}, 0.4f, Color::green, true);
     }
-    if (svg.save(run.options().svgPath)) run.note("picture written to " + run.options().svgPath);
+    if (run.savePicture(svg, run.options().svgPath)) run.note("picture written to " + run.options().svgPath);
 }
 
 }  // namespace
@@ -364,6 +364,7 @@ DemoLevel arenaLevel() {
     level.name = "arena";
     level.description = "grab an enemy, carry it to a wall finisher spot and finish it while the others take turns attacking";
     level.defaultSeconds = 15.5f;
+    level.topPicture = true;
     auto arena = std::make_shared<Arena>();
     level.setup = [arena](DemoRunner& run) {
         *arena = Arena{};

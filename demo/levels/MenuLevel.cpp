@@ -200,7 +200,7 @@ std::vector<Vector3> wireCentres(const WireGenerator& wire) {
     return out;
 }
 
-void writeTopView(const Shell& s, const std::string& path) {
+void writeTopView(DemoRunner& run, const Shell& s, const std::string& path) {
     SvgWriter svg(-7, -2, 8, 10, 40);
     const Color grey{0.6f, 0.6f, 0.6f, 1}, blue{0.2f, 0.4f, 1, 1}, orange{1, 0.55f, 0.1f, 1};
     svg.text({-6.8f, 9.4f}, "yard, top view (x right, z up)", Color::black, 14);
@@ -249,10 +249,10 @@ void writeTopView(const Shell& s, const std::string& path) {
         Vector3 p = s.crate->position();
         svg.rect({p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f}, grey, true);
     }
-    svg.save(path);
+    run.savePicture(svg, path);
 }
 
-void writeSideView(const Shell& s, const std::string& path) {
+void writeSideView(DemoRunner& run, const Shell& s, const std::string& path) {
     SvgWriter svg(-6, -0.5f, 7, 4.5f, 50);
     const Color grey{0.4f, 0.4f, 0.4f, 1}, orange{1, 0.55f, 0.1f, 1}, dashed{0.7f, 0.7f, 0.7f, 1};
     svg.text({-5.8f, 4.1f}, "wire between the posts, side view (x right, y up)", Color::black, 14);
@@ -277,7 +277,7 @@ void writeSideView(const Shell& s, const std::string& path) {
     svg.line({low.x, chord}, {low.x, low.y}, Color::red, 1);
     svg.text({low.x + 0.15f, (chord + low.y) / 2}, "sag " + TextFormat::fixed(chord - low.y, 2) + " below the chord",
              Color::red);
-    svg.save(path);
+    run.savePicture(svg, path);
 }
 
 }  // namespace
@@ -289,6 +289,8 @@ DemoLevel menuLevel() {
         "game shell: remembered quality level, frame-rate cap, music fades, outfits, then a yard with voice lines, "
         "hands on a sword's grips, a turn to face the player, a teleport and a generated wire";
     level.defaultSeconds = 11.0f;
+    level.topPicture = true;
+    level.sidePicture = true;
     auto shell = std::make_shared<Shell>();
     level.setup = [shell](DemoRunner& run) {
         Shell& s = *shell;
@@ -486,8 +488,8 @@ DemoLevel menuLevel() {
         return true;
     };
     level.finish = [shell](DemoRunner& run) {
-        if (!run.options().svgPath.empty()) writeTopView(*shell, run.options().svgPath);
-        if (!run.options().sideSvgPath.empty()) writeSideView(*shell, run.options().sideSvgPath);
+        if (!run.options().svgPath.empty()) writeTopView(run, *shell, run.options().svgPath);
+        if (!run.options().sideSvgPath.empty()) writeSideView(run, *shell, run.options().sideSvgPath);
     };
     return level;
 }

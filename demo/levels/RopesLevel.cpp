@@ -14,6 +14,7 @@ DemoLevel ropesLevel() {
     level.name = "ropes";
     level.description = "walk onto a spline rope, ride it both ways and jump off; a second rope left by ForceExitRope";
     level.defaultSeconds = kLevelSeconds;
+    level.topPicture = true;
     level.setup = [](DemoRunner& run) {
         auto& player = run.engine().createObject("Player");
         player.transform().setPosition({1.5f, 1.0f, 0.0f});
@@ -25,7 +26,7 @@ DemoLevel ropesLevel() {
         if (run.options().svgPath.empty()) return;
         platform::SvgWriter svg(-2, -2, 12, 10, 40);
         drawRopeCourse(run, svg);
-        svg.save(run.options().svgPath);
+        run.savePicture(svg, run.options().svgPath);
     };
     return level;
 }

@@ -299,7 +299,7 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& p
     svg.polyline(trail, trailColor, 2);
     if (!s.path.empty()) svg.circle(flat(s.path.front()), 0.4f, trailColor, true);
     if (!side && s.ropes) drawRopeCourse(run, svg);
-    svg.save(path);
+    run.savePicture(svg, path);
 }
 
 }  // namespace
@@ -309,6 +309,8 @@ DemoLevel traversalLevel() {
     level.name = "traversal";
     level.description = "aim at ledges and points, grapple up to a ledge and across to a wall, then ride two spline ropes";
     level.defaultSeconds = 16.5f;
+    level.topPicture = true;
+    level.sidePicture = true;
     level.variants = {"cancel"};
     auto state = std::make_shared<TraversalState>();
     level.setup = [state](DemoRunner& run) {
