@@ -40,6 +40,7 @@ namespace {
 constexpr int kEnemyLayer = 8;
 constexpr int kPlayerLayer = 9;
 constexpr int kHitboxLayer = 11;
+constexpr float kFirstAttackGrace = 1.5f;  // seconds before an enemy may attack for the first time
 
 /// Stands for the outline effect around the spot: the spot switches it on while a finisher is possible.
 class SpotHighlight : public Component {};
@@ -122,7 +123,8 @@ GameObject& makeEnemy(Engine& e, const std::string& name, const Vector3& pos, co
     ai.attacksPerSequence = 2;
     ai.minTimeBetweenAttacks = 0.8f;
     ai.maxTimeBetweenAttacks = 1.6f;
-    ai.attackTimer = 1.5f;  // a moment's grace before the first attack
+    // The AI reads attackTimer as a time on the game clock: the grace counts from the level's start.
+    ai.attackTimer = Time::time() + kFirstAttackGrace;
     go.addComponent<EnemyParry>().anim = anim;
     go.addComponent<KnockBackCheck>().obstacleLayer = LayerMask::of(0);
     go.addComponent<HitPauseRequester>().hitPauseDuration = 0.08f;
