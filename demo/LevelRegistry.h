@@ -16,6 +16,8 @@ struct DemoLevel {
     bool sidePicture = false;
     /// Builds the scene and the scripted input; returns false when the options do not fit the level.
     std::function<bool(DemoRunner&)> setup;
+    /// Points of paths the level keeps for its pictures, for memory checks (may be empty: none kept).
+    std::function<std::size_t(DemoRunner&)> keptPathPoints;
     /// Writes the pictures asked for by the options after the run (may be empty).
     std::function<void(DemoRunner&)> finish;
 };

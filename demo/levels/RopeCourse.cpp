@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PathRecorder.h"
 #include "RopeController.h"
 #include "SplineRope.h"
 #include "platform/core/Engine.h"
@@ -29,10 +30,11 @@ namespace {
 struct CourseRecord {
     std::vector<Ref<SplineRope>> ropes;
     std::vector<Ref<platform::BoxCollider>> volumes;
-    std::vector<std::vector<Vector3>> paths;  // one per mount
+    bool recordPaths = false;  // only for a picture
+    std::vector<PathRecorder> paths;  // one per mount
     std::vector<Vector3> mounts;
     std::vector<Vector3> dismounts;
-    std::vector<Vector3> walk;
+    PathRecorder walk;
 };
 
 // Keeps the record with the level's objects, so the picture of a run finds the record of that run.
@@ -75,6 +77,8 @@ SplineRope& addRope(platform::Engine& engine, const char* name, const Vector3& o
 float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3& origin, float startTime) {
     platform::Engine& engine = run.engine();
     auto record = std::make_shared<CourseRecord>();
+    record->recordPaths = !run.options().svgPath.empty();
+    record->walk = PathRecorder(record->recordPaths);
 
     // A floor of the course's own, so a dismount lands wherever the course is placed.
     auto& floor = engine.createObject("RopeCourseFloor");
@@ -178,7 +182,7 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
             state->heading = 0;
             const float d = rider->distanceAlongRope();
             record->mounts.push_back(rider->transform().position());
-            record->paths.emplace_back();
+            record->paths.emplace_back(record->recordPaths);
             return "mount " + rope->gameObject().name() + ": t=" + TextFormat::fixed(rope->GetTAtDistance(d), 4) +
                    ", " + fmt2(d) + " m along a " + fmt2(rider->mountedRopeLength()) + " m rope; snapping on";
         }
@@ -240,10 +244,18 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
         const Ref<RopeController>& rider = *riderSlot;
         if (!rider || run.now() < t0) return;
         const Vector3 p = rider->transform().position();
-        if (rider->isBusy() && !record->paths.empty()) record->paths.back().push_back(p);
-        else record->walk.push_back(p);
+        if (rider->isBusy() && !record->paths.empty()) record->paths.back().add(p);
+        else record->walk.add(p);
     });
     return end;
+}
+
+std::size_t ropeCoursePathPoints(DemoRunner& run) {
+    auto* holder = run.engine().findObjectOfType<CourseRecordHolder>();
+    if (!holder || !holder->record) return 0;
+    std::size_t n = holder->record->walk.size();
+    for (const PathRecorder& p : holder->record->paths) n += p.size();
+    return n;
 }
 
 void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
@@ -272,11 +284,11 @@ void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
         if (!curve.empty()) svg.text(curve.front() + Vector2{-0.2f, 0.4f}, r->gameObject().name(), ropeColor, 12);
     }
     std::vector<Vector2> walk;
-    for (const Vector3& p : record->walk) walk.push_back(top(p));
+    for (const Vector3& p : record->walk.points()) walk.push_back(top(p));
     svg.polyline(walk, walkColor, 1);
     for (const auto& path : record->paths) {
         std::vector<Vector2> pts;
-        for (const Vector3& p : path) pts.push_back(top(p));
+        for (const Vector3& p : path.points()) pts.push_back(top(p));
         svg.polyline(pts, rideColor, 2);
     }
     for (const Vector3& p : record->mounts) svg.circle(top(p), 0.2f, rideColor, false, 2);

@@ -22,6 +22,7 @@ DemoLevel ropesLevel() {
         run.note("ropes level built; the course runs until " + platform::TextFormat::fixed(end, 2) + " s");
         return true;
     };
+    level.keptPathPoints = [](DemoRunner& run) { return ropeCoursePathPoints(run); };
     level.finish = [](DemoRunner& run) {
         if (run.options().svgPath.empty()) return;
         platform::SvgWriter svg(-2, -2, 12, 10, 40);

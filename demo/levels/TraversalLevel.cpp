@@ -10,6 +10,7 @@
 #include "Grappling/EdgeGrappleFinder.h"
 #include "Grappling/Grappable.h"
 #include "Grappling/GrappleRecticleUI.h"
+#include "PathRecorder.h"
 #include "levels/Levels.h"
 #include "levels/RopeCourse.h"
 #include "platform/animation/Animator.h"
@@ -52,7 +53,7 @@ struct TraversalPlayer {
 struct TraversalState {
     TraversalPlayer player;
     Vector3 aimPoint;
-    std::vector<Vector3> path;
+    PathRecorder path;  // the player, for the pictures
     std::vector<std::pair<Vector3, Vector3>> boxes;  // centre and size of each grapple box
     std::vector<std::pair<Vector3, Vector3>> walls;  // the wall mesh's two bottom corners
     bool ropes = false;  // the rope course follows the grapples
@@ -268,7 +269,7 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
 }
 
 /// Top-down (x across, z up the picture) or side (z across, y up) picture of the level and the run.
-void writePicture(DemoRunner& run, const TraversalState& s, const std::string& path, bool side) {
+void writePicture(DemoRunner& run, const TraversalState& s, const std::string& file, bool side) {
     auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
     SvgWriter svg(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f, 16.0f);
     const Color label{0.3f, 0.3f, 0.3f, 1}, point{0.1f, 0.4f, 0.9f, 1}, trailColor{0.8f, 0.1f, 0.1f, 1};
@@ -289,17 +290,18 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& p
         if (shape.kind == DebugShape::Kind::Line) svg.line(flat(shape.a), flat(shape.b), shape.color, 2);
     // The path breaks where the player was teleported (the start of the rope course).
     std::vector<Vector2> trail;
-    for (std::size_t i = 0; i < s.path.size(); ++i) {
-        if (i > 0 && Vector3::distance(s.path[i], s.path[i - 1]) > 2.0f) {
+    const std::vector<Vector3>& path = s.path.points();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i > 0 && Vector3::distance(path[i], path[i - 1]) > 2.0f) {
             svg.polyline(trail, trailColor, 2);
             trail.clear();
         }
-        trail.push_back(flat(s.path[i]));
+        trail.push_back(flat(path[i]));
     }
     svg.polyline(trail, trailColor, 2);
-    if (!s.path.empty()) svg.circle(flat(s.path.front()), 0.4f, trailColor, true);
+    if (!path.empty()) svg.circle(flat(path.front()), 0.4f, trailColor, true);
     if (!side && s.ropes) drawRopeCourse(run, svg);
-    run.savePicture(svg, path);
+    run.savePicture(svg, file);
 }
 
 }  // namespace
@@ -317,20 +319,22 @@ DemoLevel traversalLevel() {
         const std::string& variant = run.options().variant;
         if (!variant.empty() && variant != "cancel") return false;
         *state = TraversalState{};
+        const bool pictures = !run.options().svgPath.empty() || !run.options().sideSvgPath.empty();
+        state->path = PathRecorder(pictures);
         Engine& engine = run.engine();
         buildGrapplePoints(*state, engine);
         state->player = buildTraversalPlayer(engine, {0, 0, 0}, 90.0f);
         TraversalState* s = state.get();
         aimAt(*s, {-9, 10, 30});
         watchTimeline(run, *s);
-        if (!run.options().svgPath.empty() || !run.options().sideSvgPath.empty()) {
+        if (pictures) {
             DebugDraw::setEnabled(true);
             DebugDraw::setKeepHistory(true);
         }
         run.everyFrame([s] {
             // The aim rig follows the player and keeps looking where the script aims.
             aimAt(*s, s->aimPoint);
-            if (GameObject* root = s->player.root.get()) s->path.push_back(root->transform().position());
+            if (GameObject* root = s->player.root.get()) s->path.add(root->transform().position());
         });
         run.note(std::string("traversal level built") + (variant.empty() ? "" : " (variant " + variant + ")"));
 
@@ -362,6 +366,7 @@ DemoLevel traversalLevel() {
         addRopeCourse(run, *s->player.root, {-14, 0, 20}, 7.0f);  // built just above, still there
         return true;
     };
+    level.keptPathPoints = [state](DemoRunner& run) { return state->path.size() + ropeCoursePathPoints(run); };
     level.finish = [state](DemoRunner& run) {
         if (!run.options().svgPath.empty()) writePicture(run, *state, run.options().svgPath, false);
         if (!run.options().sideSvgPath.empty()) writePicture(run, *state, run.options().sideSvgPath, true);
