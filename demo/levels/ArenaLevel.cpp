@@ -16,6 +16,7 @@
 #include "KnockBackCheck.h"
 #include "MyControlAIMelee.h"
 #include "SlowMotionController.h"
+#include "LevelPicture.h"
 #include "levels/Levels.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -339,7 +340,15 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
 
 void picture(DemoRunner& run, const Arena& a) {
     if (run.options().svgPath.empty()) return;
-    SvgWriter svg(-8, -2, 8, 12, 40);
+    using Mark = LevelPicture::Entry::Mark;
+    LevelPicture picture(-8, -2, 8, 12, 40, "arena, top view (x across, z up)",
+                         {{Mark::Box, Color::black, "wall"},
+                          {Mark::Outline, Color::yellow, "finisher spot"},
+                          {Mark::Line, Color::green, "player's path"},
+                          {Mark::Disc, Color::green, "player at the end"},
+                          {Mark::Line, Color::red, "enemy's track"},
+                          {Mark::Disc, Color::red, "enemy where last seen (beaten ones are removed)"}});
+    SvgWriter& svg = picture.svg();
     svg.rect({-4, 10}, {4, 11}, Color::black, true);
     svg.rect({-1.5f, 6.5f}, {1.5f, 9.5f}, Color::yellow);
     svg.text({-1.4f, 6.6f}, "finisher spot", Color::black);

@@ -43,6 +43,11 @@ struct CourseRecordHolder : platform::Component {
     bool receivesCallbacks() const override { return false; }
 };
 
+const platform::Color kVolumeColor{0.6f, 0.6f, 0.9f, 1};
+const platform::Color kRopeColor{0.55f, 0.35f, 0.1f, 1};
+const platform::Color kRideColor{0.85f, 0.1f, 0.1f, 1};
+const platform::Color kWalkColor{0.5f, 0.5f, 0.5f, 1};
+
 std::string fmt2(float v) { return TextFormat::fixed(v, 2); }
 
 std::string vec2(const Vector3& v) { return "(" + fmt2(v.x) + ", " + fmt2(v.y) + ", " + fmt2(v.z) + ")"; }
@@ -250,6 +255,17 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
     return end;
 }
 
+std::vector<LevelPicture::Entry> ropeCourseLegend() {
+    using Mark = LevelPicture::Entry::Mark;
+    return {{Mark::Outline, kVolumeColor, "rope volume (mount trigger)"},
+            {Mark::Line, kRopeColor, "rope curve"},
+            {Mark::Disc, kRopeColor, "rope control point"},
+            {Mark::Line, kWalkColor, "walk on the course"},
+            {Mark::Line, kRideColor, "ride on a rope"},
+            {Mark::Ring, kRideColor, "mount"},
+            {Mark::Box, kRideColor, "dismount"}};
+}
+
 std::size_t ropeCoursePathPoints(DemoRunner& run) {
     auto* holder = run.engine().findObjectOfType<CourseRecordHolder>();
     if (!holder || !holder->record) return 0;
@@ -263,10 +279,8 @@ void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
     if (!holder || !holder->record) return;
     const std::shared_ptr<CourseRecord> record = holder->record;
 
-    const platform::Color volumeColor{0.6f, 0.6f, 0.9f, 1};
-    const platform::Color ropeColor{0.55f, 0.35f, 0.1f, 1};
-    const platform::Color rideColor{0.85f, 0.1f, 0.1f, 1};
-    const platform::Color walkColor{0.5f, 0.5f, 0.5f, 1};
+    const platform::Color volumeColor = kVolumeColor, ropeColor = kRopeColor, rideColor = kRideColor,
+                          walkColor = kWalkColor;
 
     for (const auto& v : record->volumes) {
         if (!v) continue;

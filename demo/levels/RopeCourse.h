@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "DemoRunner.h"
+#include "LevelPicture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/SvgWriter.h"
@@ -14,6 +15,9 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const platfor
 
 /// Points of the paths the course keeps for its picture (recorded only when a top-down picture is asked for).
 std::size_t ropeCoursePathPoints(DemoRunner& run);
+
+/// The legend of what drawRopeCourse draws.
+std::vector<LevelPicture::Entry> ropeCourseLegend();
 
 /// Adds the rope curves, their control points and the ride path (top-down, x and z) to a picture.
 void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg);

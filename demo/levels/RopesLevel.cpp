@@ -25,9 +25,9 @@ DemoLevel ropesLevel() {
     level.keptPathPoints = [](DemoRunner& run) { return ropeCoursePathPoints(run); };
     level.finish = [](DemoRunner& run) {
         if (run.options().svgPath.empty()) return;
-        platform::SvgWriter svg(-2, -2, 12, 10, 40);
-        drawRopeCourse(run, svg);
-        run.savePicture(svg, run.options().svgPath);
+        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x across, z up)", ropeCourseLegend());
+        drawRopeCourse(run, picture.svg());
+        run.savePicture(picture.svg(), run.options().svgPath);
     };
     return level;
 }
