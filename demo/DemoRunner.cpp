@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/SvgWriter.h"
 
 DemoRunner::DemoRunner(const DemoOptions& options)
@@ -31,6 +32,9 @@ void DemoRunner::close() {
     closing_ = true;
     ownedEngine_.reset();
     engine_ = nullptr;
+    // Switched on for a picture; a run that never wrote it must not leave every later engine recording.
+    platform::DebugDraw::setKeepHistory(false);
+    platform::DebugDraw::setEnabled(false);
 }
 
 void DemoRunner::fail(const std::string& what) {

@@ -11,7 +11,8 @@ public:
     static constexpr float kMinStep = 0.05f;
     static constexpr std::size_t kMaxPoints = 10000;
 
-    explicit PathRecorder(bool enabled = false) : enabled_(enabled) {}
+    PathRecorder() = default;
+    explicit PathRecorder(bool enabled) : enabled_(enabled) {}
 
     /// Offers the position of this frame.
     void add(const platform::Vector3& p);
@@ -20,6 +21,6 @@ public:
     bool empty() const { return points_.empty(); }
 
 private:
-    bool enabled_;
+    bool enabled_ = false;
     std::vector<platform::Vector3> points_;
 };

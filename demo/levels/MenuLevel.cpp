@@ -329,9 +329,10 @@ DemoLevel menuLevel() {
             run.note("first run: no stored quality level; device memory is " +
                      std::to_string(SystemInfo::systemMemorySize()) + " MB");
         }
+        // The engine keeps the build list: it holds the shell, which a test's level may drop first.
         SceneManager::setBuildList({
-            {"menu", [&s](Engine& e) { buildMenu(e, s); }},
-            {"yard", [&s](Engine& e) { buildYard(e, s); }},
+            {"menu", [shell](Engine& e) { buildMenu(e, *shell); }},
+            {"yard", [shell](Engine& e) { buildYard(e, *shell); }},
         });
         SceneManager::loadScene("menu");
         run.note("scene '" + SceneManager::activeSceneName() + "' loaded (build index " +

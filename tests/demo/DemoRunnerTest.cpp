@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/TempDataDirectory.h"
 
@@ -60,6 +61,19 @@ TEST(DemoRunner, LinesFromTheEngineTeardownAreSafeAndItsWarningsFailTheRunOnStan
     runner.close();  // again: nothing left to do
     runner.run(1.0f);
     EXPECT_FLOAT_EQ(runner.now(), 0.5f);
+}
+
+TEST(DemoRunner, ARunThatNeverWritesItsPictureLeavesNoDebugRecordingOn) {
+    platform::TempDataDirectory data;
+    {
+        DemoOptions options = quiet();
+        options.svgPath = (data.path() / "never.svg").string();
+        DemoRunner runner(options);
+        ASSERT_TRUE(findDemoLevel("traversal")->setup(runner));
+        runner.run(2.0f);
+        EXPECT_TRUE(platform::DebugDraw::enabled());
+    }
+    EXPECT_FALSE(platform::DebugDraw::enabled());
 }
 
 TEST(DemoRunner, AFinalSaveThatFailsIsReportedOnStandardErrorAndFailsTheRun) {

@@ -125,7 +125,9 @@ TEST(LevelPicture, CaptionAndLegendLieAboveTheDrawingAndNameEveryColourDrawn) {
         for (std::size_t i = band; i < all.size(); ++i) {
             const Element& e = all[i];
             EXPECT_GE(e.top, bandBottom) << e.tag << " " << e.text << " reaches into the caption and legend";
-            if (e.tag != "text") EXPECT_TRUE(named.count(e.colour)) << e.tag << " in " << e.colour << " not in the legend";
+            if (e.tag != "text") {
+                EXPECT_TRUE(named.count(e.colour)) << e.tag << " in " << e.colour << " not in the legend";
+            }
         }
     }
 }
