@@ -73,7 +73,7 @@ std::string DemoCommandLine::helpText() {
            "  --dt S           frame length in seconds, from " + number(kMinDt) + " to " + number(kMaxDt) +
            " (default 1/60)\n"
            "  --variant NAME   an alternative script of the level\n"
-           "  --svg FILE       write a top-down picture of the level\n"
+           "  --svg FILE       write a top-down picture of the level (where the level has one)\n"
            "  --side-svg FILE  write a side picture of the level (where the level has one)\n"
            "  --quiet          print nothing but errors\n"
            "  --help           this text\n"

@@ -347,7 +347,7 @@ void picture(DemoRunner& run, const Arena& a) {
                           {Mark::Line, Color::green, "player's path"},
                           {Mark::Disc, Color::green, "player at the end"},
                           {Mark::Line, Color::red, "enemy's track"},
-                          {Mark::Disc, Color::red, "enemy where last seen (beaten ones are removed)"}});
+                          {Mark::Disc, Color::red, "enemy, where it stood last"}});
     SvgWriter& svg = picture.svg();
     svg.rect({-4, 10}, {4, 11}, Color::black, true);
     svg.rect({-1.5f, 6.5f}, {1.5f, 9.5f}, Color::yellow);
