@@ -1,22 +1,56 @@
 #include "DemoRunner.h"
 
+#include <cstdio>
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/SvgWriter.h"
 
-DemoRunner::DemoRunner(const DemoOptions& options) : options_(options), engine_(std::make_unique<platform::Engine>()) {
+DemoRunner::DemoRunner(const DemoOptions& options)
+    : options_(options), ownedEngine_(std::make_unique<platform::Engine>()), engine_(ownedEngine_.get()) {
     if (!options_.quiet) timeline_.setEcho(stdout);
     logSink_ = platform::Log::addSink([this](platform::LogLevel level, std::string_view text) {
+        // After the run nothing is played any more: a warning then is something not done (a failed final save).
+        if (closing_ && level != platform::LogLevel::Info) {
+            fail(std::string(text));
+            return;
+        }
         const char* prefix = level == platform::LogLevel::Info ? "log: " : (level == platform::LogLevel::Warning ? "warning: " : "error: ");
         timeline_.event(noteTime(), prefix + std::string(text));
     });
 }
 
 DemoRunner::~DemoRunner() {
-    engine_.reset();
+    close();
     platform::Log::removeSink(logSink_);
 }
 
-float DemoRunner::now() const { return static_cast<float>(engine_->timeState().unscaledTime); }
+void DemoRunner::close() {
+    if (closing_) return;
+    endTime_ = now();
+    closing_ = true;
+    ownedEngine_.reset();
+    engine_ = nullptr;
+    // Switched on for a picture; a run that never wrote it must not leave every later engine recording.
+    platform::DebugDraw::setKeepHistory(false);
+    platform::DebugDraw::setEnabled(false);
+}
+
+void DemoRunner::fail(const std::string& what) {
+    std::fprintf(stderr, "demo: %s\n", what.c_str());
+    std::fflush(stderr);
+    failures_.push_back(what);
+}
+
+bool DemoRunner::savePicture(const platform::SvgWriter& svg, const std::string& path) {
+    std::string reason;
+    if (svg.save(path, reason)) return true;
+    fail("could not write the picture \"" + path + "\": " + reason);
+    return false;
+}
+
+float DemoRunner::now() const { return closing_ ? endTime_ : static_cast<float>(engine_->timeState().unscaledTime); }
 
 void DemoRunner::at(float time, std::function<void()> action) { actions_.push_back({time, std::move(action), false}); }
 
@@ -45,6 +79,7 @@ void DemoRunner::watchValue(std::function<std::string()> value, std::function<st
 void DemoRunner::everyFrame(std::function<void()> fn) { perFrame_.push_back(std::move(fn)); }
 
 void DemoRunner::run(float seconds) {
+    if (closing_) return;
     const float dt = options_.dt;
     const double end = engine_->timeState().unscaledTime + seconds - dt * 0.5;
     while (engine_->timeState().unscaledTime < end) {

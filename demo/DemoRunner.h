@@ -8,6 +8,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 
+namespace platform {
+class SvgWriter;
+}
+
 /// Options of one demo run.
 struct DemoOptions {
     float seconds = -1;  // < 0: the level's own length
@@ -24,9 +28,11 @@ public:
     explicit DemoRunner(const DemoOptions& options);
     ~DemoRunner();
 
+    /// The engine of the run; still the engine while close() destroys it, never after.
     platform::Engine& engine() { return *engine_; }
     Timeline& timeline() { return timeline_; }
     const DemoOptions& options() const { return options_; }
+    /// Simulated time of the run; once close() has begun, the time at which the run ended.
     float now() const;
     /// Time stamp of a line added now: inside scripted actions, the frame they feed.
     float noteTime() const { return actionTime_ >= 0 ? actionTime_ : now(); }
@@ -59,6 +65,19 @@ public:
     /// Steps the engine for the given simulated seconds.
     void run(float seconds);
 
+    /// Ends the run: destroys the engine (its final preferences save included). From then on, warnings and
+    /// errors logged are failures; other log lines still go to the timeline. Debug drawing for pictures stops.
+    /// Done by the destructor if not before.
+    void close();
+    /// Records something the run could not do: one line on standard error (also when quiet), and the run fails.
+    void fail(const std::string& what);
+    /// Writes a picture asked for by the options; when it cannot, fails with the file and the reason.
+    bool savePicture(const platform::SvgWriter& svg, const std::string& path);
+    /// What the run could not do, in order.
+    const std::vector<std::string>& failures() const { return failures_; }
+    /// Exit code of the demo program for the run so far: 0, or 1 once something failed.
+    int exitCode() const { return failures_.empty() ? 0 : 1; }
+
 private:
     struct Action {
         float time;
@@ -67,7 +86,8 @@ private:
     };
     DemoOptions options_;
     Timeline timeline_;
-    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::Engine> ownedEngine_;
+    platform::Engine* engine_;  // stays set while the engine is destroyed, so teardown callbacks can reach it
     struct Trigger {
         std::function<bool()> condition;
         float delay;
@@ -80,4 +100,7 @@ private:
     std::vector<std::function<void()>> perFrame_;
     int logSink_;
     float actionTime_ = -1;
+    bool closing_ = false;
+    float endTime_ = 0;
+    std::vector<std::string> failures_;
 };

@@ -23,5 +23,5 @@ int runDemoLevel(const DemoLevel& level, DemoRunner& runner) {
     float seconds = runner.options().seconds >= 0 ? runner.options().seconds : level.defaultSeconds;
     runner.run(seconds);
     if (level.finish) level.finish(runner);
-    return 0;
+    return runner.exitCode();
 }

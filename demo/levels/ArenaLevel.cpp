@@ -16,6 +16,7 @@
 #include "KnockBackCheck.h"
 #include "MyControlAIMelee.h"
 #include "SlowMotionController.h"
+#include "LevelPicture.h"
 #include "levels/Levels.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr int kEnemyLayer = 8;
 constexpr int kPlayerLayer = 9;
 constexpr int kHitboxLayer = 11;
+constexpr float kFirstAttackGrace = 1.5f;  // seconds before an enemy may attack for the first time
 
 /// Stands for the outline effect around the spot: the spot switches it on while a finisher is possible.
 class SpotHighlight : public Component {};
@@ -122,7 +124,8 @@ GameObject& makeEnemy(Engine& e, const std::string& name, const Vector3& pos, co
     ai.attacksPerSequence = 2;
     ai.minTimeBetweenAttacks = 0.8f;
     ai.maxTimeBetweenAttacks = 1.6f;
-    ai.attackTimer = 1.5f;  // a moment's grace before the first attack
+    // The AI reads attackTimer as a time on the game clock: the grace counts from the level's start.
+    ai.attackTimer = Time::time() + kFirstAttackGrace;
     go.addComponent<EnemyParry>().anim = anim;
     go.addComponent<KnockBackCheck>().obstacleLayer = LayerMask::of(0);
     go.addComponent<HitPauseRequester>().hitPauseDuration = 0.08f;
@@ -337,7 +340,15 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
 
 void picture(DemoRunner& run, const Arena& a) {
     if (run.options().svgPath.empty()) return;
-    SvgWriter svg(-8, -2, 8, 12, 40);
+    using Mark = LevelPicture::Entry::Mark;
+    LevelPicture picture(-8, -2, 8, 12, 40, "arena, top view (x across, z up)",
+                         {{Mark::Box, Color::black, "wall"},
+                          {Mark::Outline, Color::yellow, "finisher spot"},
+                          {Mark::Line, Color::green, "player's path"},
+                          {Mark::Disc, Color::green, "player at the end"},
+                          {Mark::Line, Color::red, "enemy's track"},
+                          {Mark::Disc, Color::red, "enemy, where it stood last"}});
+    SvgWriter& svg = picture.svg();
     svg.rect({-4, 10}, {4, 11}, Color::black, true);
     svg.rect({-1.5f, 6.5f}, {1.5f, 9.5f}, Color::yellow);
     svg.text({-1.4f, 6.6f}, "finisher spot", Color::black);
@@ -354,7 +365,7 @@ void picture(DemoRunner& run, const Arena& a) {
         const Vector3 p = a.player->transform().position();
         svg.circle({p.x, p.z}, 0.4f, Color::green, true);
     }
-    if (svg.save(run.options().svgPath)) run.note("picture written to " + run.options().svgPath);
+    if (run.savePicture(svg, run.options().svgPath)) run.note("picture written to " + run.options().svgPath);
 }
 
 }  // namespace
@@ -364,6 +375,7 @@ DemoLevel arenaLevel() {
     level.name = "arena";
     level.description = "grab an enemy, carry it to a wall finisher spot and finish it while the others take turns attacking";
     level.defaultSeconds = 15.5f;
+    level.topPicture = true;
     auto arena = std::make_shared<Arena>();
     level.setup = [arena](DemoRunner& run) {
         *arena = Arena{};

@@ -12,6 +12,7 @@
 #include "RigidbodyTeleporter.h"
 #include "RotateToLayerTarget.h"
 #include "WireGenerator.h"
+#include "LevelPicture.h"
 #include "levels/Levels.h"
 #include "platform/app/Application.h"
 #include "platform/app/QualitySettings.h"
@@ -200,10 +201,21 @@ std::vector<Vector3> wireCentres(const WireGenerator& wire) {
     return out;
 }
 
-void writeTopView(const Shell& s, const std::string& path) {
-    SvgWriter svg(-7, -2, 8, 10, 40);
-    const Color grey{0.6f, 0.6f, 0.6f, 1}, blue{0.2f, 0.4f, 1, 1}, orange{1, 0.55f, 0.1f, 1};
-    svg.text({-6.8f, 9.4f}, "yard, top view (x right, z up)", Color::black, 14);
+void writeTopView(DemoRunner& run, const Shell& s, const std::string& path) {
+    const Color grey{0.6f, 0.6f, 0.6f, 1}, blue{0.2f, 0.4f, 1, 1}, orange{1, 0.55f, 0.1f, 1}, zone{0.5f, 0.7f, 1, 1};
+    using Mark = LevelPicture::Entry::Mark;
+    // The bottom leaves room for the label under the crate's old place.
+    LevelPicture picture(-7, -2.6f, 8, 10, 40, "yard, top view (x right, z up)",
+                         {{Mark::Line, orange, "generated wire"},
+                          {Mark::Disc, grey, "post"},
+                          {Mark::Disc, blue, "character, with a stroke where it faces"},
+                          {Mark::Line, blue, "player's walk"},
+                          {Mark::Ring, zone, "partner's trigger volume"},
+                          {Mark::Outline, Color::green, "teleport pad"},
+                          {Mark::Line, Color::green, "teleport"},
+                          {Mark::Outline, grey, "crate before the teleport"},
+                          {Mark::Box, grey, "crate after it"}});
+    SvgWriter& svg = picture.svg();
     if (s.wire) {
         std::vector<Vector2> pts;
         for (const Vector3& p : wireCentres(*s.wire)) pts.push_back({p.x, p.z});
@@ -223,7 +235,7 @@ void writeTopView(const Shell& s, const std::string& path) {
     }
     if (s.partner) {
         Vector3 p = s.partner->position();
-        svg.circle({p.x, p.z}, 2.5f, Color{0.5f, 0.7f, 1, 1}, false, 1);
+        svg.circle({p.x, p.z}, 2.5f, zone, false, 1);
         svg.text({p.x - 1.2f, p.z + 2.7f}, "trigger volume", blue);
     }
     for (const Ref<Transform>& who : {s.player, s.partner}) {
@@ -249,15 +261,27 @@ void writeTopView(const Shell& s, const std::string& path) {
         Vector3 p = s.crate->position();
         svg.rect({p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f}, grey, true);
     }
-    svg.save(path);
+    run.savePicture(svg, path);
 }
 
-void writeSideView(const Shell& s, const std::string& path) {
-    SvgWriter svg(-6, -0.5f, 7, 4.5f, 50);
+void drawWire(SvgWriter& svg, const Shell& s, const Color& grey, const Color& orange, const Color& dashed);
+
+void writeSideView(DemoRunner& run, const Shell& s, const std::string& path) {
     const Color grey{0.4f, 0.4f, 0.4f, 1}, orange{1, 0.55f, 0.1f, 1}, dashed{0.7f, 0.7f, 0.7f, 1};
-    svg.text({-5.8f, 4.1f}, "wire between the posts, side view (x right, y up)", Color::black, 14);
+    using Mark = LevelPicture::Entry::Mark;
+    LevelPicture picture(-6, -0.5f, 7, 4.5f, 50, "wire between the posts, side view (x right, y up)",
+                         {{Mark::Line, grey, "ground and posts"},
+                          {Mark::Line, dashed, "straight line between the post tops"},
+                          {Mark::Line, orange, "generated wire (its mesh's ring centres)"},
+                          {Mark::Line, Color::red, "sag below that line"}});
+    SvgWriter& svg = picture.svg();
     svg.line({-6, 0}, {7, 0}, grey, 1);
-    if (!s.postA || !s.postB || !s.wire) return;
+    // Without both posts and the wire there is only the ground to draw.
+    if (s.postA && s.postB && s.wire) drawWire(svg, s, grey, orange, dashed);
+    run.savePicture(svg, path);
+}
+
+void drawWire(SvgWriter& svg, const Shell& s, const Color& grey, const Color& orange, const Color& dashed) {
     Vector3 a = s.postA->position(), b = s.postB->position();
     svg.line({a.x, 0}, {a.x, a.y}, grey, 6);
     svg.line({b.x, 0}, {b.x, b.y}, grey, 6);
@@ -277,7 +301,6 @@ void writeSideView(const Shell& s, const std::string& path) {
     svg.line({low.x, chord}, {low.x, low.y}, Color::red, 1);
     svg.text({low.x + 0.15f, (chord + low.y) / 2}, "sag " + TextFormat::fixed(chord - low.y, 2) + " below the chord",
              Color::red);
-    svg.save(path);
 }
 
 }  // namespace
@@ -289,6 +312,8 @@ DemoLevel menuLevel() {
         "game shell: remembered quality level, frame-rate cap, music fades, outfits, then a yard with voice lines, "
         "hands on a sword's grips, a turn to face the player, a teleport and a generated wire";
     level.defaultSeconds = 11.0f;
+    level.topPicture = true;
+    level.sidePicture = true;
     auto shell = std::make_shared<Shell>();
     level.setup = [shell](DemoRunner& run) {
         Shell& s = *shell;
@@ -304,9 +329,10 @@ DemoLevel menuLevel() {
             run.note("first run: no stored quality level; device memory is " +
                      std::to_string(SystemInfo::systemMemorySize()) + " MB");
         }
+        // The engine keeps the build list: it holds the shell, which a test's level may drop first.
         SceneManager::setBuildList({
-            {"menu", [&s](Engine& e) { buildMenu(e, s); }},
-            {"yard", [&s](Engine& e) { buildYard(e, s); }},
+            {"menu", [shell](Engine& e) { buildMenu(e, *shell); }},
+            {"yard", [shell](Engine& e) { buildYard(e, *shell); }},
         });
         SceneManager::loadScene("menu");
         run.note("scene '" + SceneManager::activeSceneName() + "' loaded (build index " +
@@ -486,8 +512,8 @@ DemoLevel menuLevel() {
         return true;
     };
     level.finish = [shell](DemoRunner& run) {
-        if (!run.options().svgPath.empty()) writeTopView(*shell, run.options().svgPath);
-        if (!run.options().sideSvgPath.empty()) writeSideView(*shell, run.options().sideSvgPath);
+        if (!run.options().svgPath.empty()) writeTopView(run, *shell, run.options().svgPath);
+        if (!run.options().sideSvgPath.empty()) writeSideView(run, *shell, run.options().sideSvgPath);
     };
     return level;
 }

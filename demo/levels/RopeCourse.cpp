@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PathRecorder.h"
 #include "RopeController.h"
 #include "SplineRope.h"
 #include "platform/core/Engine.h"
@@ -29,10 +30,11 @@ namespace {
 struct CourseRecord {
     std::vector<Ref<SplineRope>> ropes;
     std::vector<Ref<platform::BoxCollider>> volumes;
-    std::vector<std::vector<Vector3>> paths;  // one per mount
+    bool recordPaths = false;  // only for a picture
+    std::vector<PathRecorder> paths;  // one per mount
     std::vector<Vector3> mounts;
     std::vector<Vector3> dismounts;
-    std::vector<Vector3> walk;
+    PathRecorder walk;
 };
 
 // Keeps the record with the level's objects, so the picture of a run finds the record of that run.
@@ -40,6 +42,11 @@ struct CourseRecordHolder : platform::Component {
     std::shared_ptr<CourseRecord> record;
     bool receivesCallbacks() const override { return false; }
 };
+
+const platform::Color kVolumeColor{0.6f, 0.6f, 0.9f, 1};
+const platform::Color kRopeColor{0.55f, 0.35f, 0.1f, 1};
+const platform::Color kRideColor{0.85f, 0.1f, 0.1f, 1};
+const platform::Color kWalkColor{0.5f, 0.5f, 0.5f, 1};
 
 std::string fmt2(float v) { return TextFormat::fixed(v, 2); }
 
@@ -75,6 +82,8 @@ SplineRope& addRope(platform::Engine& engine, const char* name, const Vector3& o
 float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3& origin, float startTime) {
     platform::Engine& engine = run.engine();
     auto record = std::make_shared<CourseRecord>();
+    record->recordPaths = !run.options().svgPath.empty();
+    record->walk = PathRecorder(record->recordPaths);
 
     // A floor of the course's own, so a dismount lands wherever the course is placed.
     auto& floor = engine.createObject("RopeCourseFloor");
@@ -178,7 +187,7 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
             state->heading = 0;
             const float d = rider->distanceAlongRope();
             record->mounts.push_back(rider->transform().position());
-            record->paths.emplace_back();
+            record->paths.emplace_back(record->recordPaths);
             return "mount " + rope->gameObject().name() + ": t=" + TextFormat::fixed(rope->GetTAtDistance(d), 4) +
                    ", " + fmt2(d) + " m along a " + fmt2(rider->mountedRopeLength()) + " m rope; snapping on";
         }
@@ -240,10 +249,29 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
         const Ref<RopeController>& rider = *riderSlot;
         if (!rider || run.now() < t0) return;
         const Vector3 p = rider->transform().position();
-        if (rider->isBusy() && !record->paths.empty()) record->paths.back().push_back(p);
-        else record->walk.push_back(p);
+        if (rider->isBusy() && !record->paths.empty()) record->paths.back().add(p);
+        else record->walk.add(p);
     });
     return end;
+}
+
+std::vector<LevelPicture::Entry> ropeCourseLegend() {
+    using Mark = LevelPicture::Entry::Mark;
+    return {{Mark::Outline, kVolumeColor, "rope volume (mount trigger)"},
+            {Mark::Line, kRopeColor, "rope curve"},
+            {Mark::Disc, kRopeColor, "rope control point"},
+            {Mark::Line, kWalkColor, "walk on the course"},
+            {Mark::Line, kRideColor, "ride on a rope"},
+            {Mark::Ring, kRideColor, "mount"},
+            {Mark::Box, kRideColor, "dismount"}};
+}
+
+std::size_t ropeCoursePathPoints(DemoRunner& run) {
+    auto* holder = run.engine().findObjectOfType<CourseRecordHolder>();
+    if (!holder || !holder->record) return 0;
+    std::size_t n = holder->record->walk.size();
+    for (const PathRecorder& p : holder->record->paths) n += p.size();
+    return n;
 }
 
 void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
@@ -251,10 +279,8 @@ void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
     if (!holder || !holder->record) return;
     const std::shared_ptr<CourseRecord> record = holder->record;
 
-    const platform::Color volumeColor{0.6f, 0.6f, 0.9f, 1};
-    const platform::Color ropeColor{0.55f, 0.35f, 0.1f, 1};
-    const platform::Color rideColor{0.85f, 0.1f, 0.1f, 1};
-    const platform::Color walkColor{0.5f, 0.5f, 0.5f, 1};
+    const platform::Color volumeColor = kVolumeColor, ropeColor = kRopeColor, rideColor = kRideColor,
+                          walkColor = kWalkColor;
 
     for (const auto& v : record->volumes) {
         if (!v) continue;
@@ -272,11 +298,11 @@ void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
         if (!curve.empty()) svg.text(curve.front() + Vector2{-0.2f, 0.4f}, r->gameObject().name(), ropeColor, 12);
     }
     std::vector<Vector2> walk;
-    for (const Vector3& p : record->walk) walk.push_back(top(p));
+    for (const Vector3& p : record->walk.points()) walk.push_back(top(p));
     svg.polyline(walk, walkColor, 1);
     for (const auto& path : record->paths) {
         std::vector<Vector2> pts;
-        for (const Vector3& p : path) pts.push_back(top(p));
+        for (const Vector3& p : path.points()) pts.push_back(top(p));
         svg.polyline(pts, rideColor, 2);
     }
     for (const Vector3& p : record->mounts) svg.circle(top(p), 0.2f, rideColor, false, 2);

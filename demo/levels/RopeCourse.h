@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+
 #include "DemoRunner.h"
+#include "LevelPicture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/SvgWriter.h"
@@ -9,6 +12,12 @@
 /// from `startTime`: walk into the first rope's volume and mount, ride to the far end, turn back and jump off;
 /// walk into the second rope and be released by ForceExitRope. Returns the time at which the course ends.
 float addRopeCourse(DemoRunner& run, platform::GameObject& player, const platform::Vector3& origin, float startTime);
+
+/// Points of the paths the course keeps for its picture (recorded only when a top-down picture is asked for).
+std::size_t ropeCoursePathPoints(DemoRunner& run);
+
+/// The legend of what drawRopeCourse draws.
+std::vector<LevelPicture::Entry> ropeCourseLegend();
 
 /// Adds the rope curves, their control points and the ride path (top-down, x and z) to a picture.
 void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg);

@@ -14,6 +14,7 @@ DemoLevel ropesLevel() {
     level.name = "ropes";
     level.description = "walk onto a spline rope, ride it both ways and jump off; a second rope left by ForceExitRope";
     level.defaultSeconds = kLevelSeconds;
+    level.topPicture = true;
     level.setup = [](DemoRunner& run) {
         auto& player = run.engine().createObject("Player");
         player.transform().setPosition({1.5f, 1.0f, 0.0f});
@@ -21,11 +22,12 @@ DemoLevel ropesLevel() {
         run.note("ropes level built; the course runs until " + platform::TextFormat::fixed(end, 2) + " s");
         return true;
     };
+    level.keptPathPoints = [](DemoRunner& run) { return ropeCoursePathPoints(run); };
     level.finish = [](DemoRunner& run) {
         if (run.options().svgPath.empty()) return;
-        platform::SvgWriter svg(-2, -2, 12, 10, 40);
-        drawRopeCourse(run, svg);
-        svg.save(run.options().svgPath);
+        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x across, z up)", ropeCourseLegend());
+        drawRopeCourse(run, picture.svg());
+        run.savePicture(picture.svg(), run.options().svgPath);
     };
     return level;
 }

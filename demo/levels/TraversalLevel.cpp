@@ -10,6 +10,8 @@
 #include "Grappling/EdgeGrappleFinder.h"
 #include "Grappling/Grappable.h"
 #include "Grappling/GrappleRecticleUI.h"
+#include "LevelPicture.h"
+#include "PathRecorder.h"
 #include "levels/Levels.h"
 #include "levels/RopeCourse.h"
 #include "platform/animation/Animator.h"
@@ -36,6 +38,11 @@ using namespace platform;
 
 constexpr int kGrappleLayer = 8;
 const Vector3 kCameraOffset{0.0f, 2.6f, -4.0f};  // behind and above the player's root
+// Colours of the pictures; the aim and grapple lines are recorded as debug lines during the run.
+const Color kAimColor{0.9f, 0.6f, 0.1f, 1};
+const Color kGrappleLineColor{0.1f, 0.7f, 0.2f, 1};
+const Color kGrapplePointColor{0.1f, 0.4f, 0.9f, 1};
+const Color kPathColor{0.8f, 0.1f, 0.1f, 1};
 
 /// The player's parts the script and the pictures need; any of them may be gone by the time a step reads it.
 struct TraversalPlayer {
@@ -52,7 +59,7 @@ struct TraversalPlayer {
 struct TraversalState {
     TraversalPlayer player;
     Vector3 aimPoint;
-    std::vector<Vector3> path;
+    PathRecorder path;  // the player, for the pictures
     std::vector<std::pair<Vector3, Vector3>> boxes;  // centre and size of each grapple box
     std::vector<std::pair<Vector3, Vector3>> walls;  // the wall mesh's two bottom corners
     bool ropes = false;  // the rope course follows the grapples
@@ -247,7 +254,7 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
     GrappleAuto& grapple = *g;
     const Ref<Camera> cam = s.player.camera;
     grapple.OnGrappleStart.addListener([&run, g, cam] {
-        if (cam) DebugDraw::line(cam->transform().position(), g->CurrentTarget(), Color{0.9f, 0.6f, 0.1f, 1});
+        if (cam) DebugDraw::line(cam->transform().position(), g->CurrentTarget(), kAimColor);
         run.note("target locked at " + vec(g->CurrentTarget()) + "; player turns toward it");
     });
     grapple.OnGrappleFired.addListener([&run, root] {
@@ -257,7 +264,7 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
     grapple.OnGrappleAttached.addListener([&run, g, line] {
         if (line)
             for (int i = 1; i < line->positionCount(); ++i)
-                DebugDraw::line(line->getPosition(i - 1), line->getPosition(i), Color{0.1f, 0.7f, 0.2f, 1});
+                DebugDraw::line(line->getPosition(i - 1), line->getPosition(i), kGrappleLineColor);
         run.note("line attached at " + vec(g->CurrentTarget()) + ": pull starts");
     });
     grapple.OnGrappleFail.addListener([&run] { run.note("grapple request failed"); });
@@ -268,10 +275,24 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
 }
 
 /// Top-down (x across, z up the picture) or side (z across, y up) picture of the level and the run.
-void writePicture(DemoRunner& run, const TraversalState& s, const std::string& path, bool side) {
+void writePicture(DemoRunner& run, const TraversalState& s, const std::string& file, bool side) {
     auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
-    SvgWriter svg(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f, 16.0f);
-    const Color label{0.3f, 0.3f, 0.3f, 1}, point{0.1f, 0.4f, 0.9f, 1}, trailColor{0.8f, 0.1f, 0.1f, 1};
+    using Mark = LevelPicture::Entry::Mark;
+    std::vector<LevelPicture::Entry> legend{
+        {Mark::Box, kGrapplePointColor, "grapple ledge or point"},
+        {Mark::Line, kGrapplePointColor, side ? "grapple wall (mesh), seen edge on" : "grapple wall (mesh)"},
+        {Mark::Line, kAimColor, "aim line, camera to target, when locked"},
+        {Mark::Line, kGrappleLineColor, "grapple line as drawn at the attach"},
+        {Mark::Line, kPathColor, "player's path"},
+        {Mark::Disc, kPathColor, "player's start"}};
+    const bool ropes = !side && s.ropes;
+    if (ropes)
+        for (const auto& e : ropeCourseLegend()) legend.push_back(e);
+    LevelPicture picture(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f,
+                         16.0f, side ? "traversal, side view (z across, y up)" : "traversal, top view (x across, z up)",
+                         legend);
+    SvgWriter& svg = picture.svg();
+    const Color point = kGrapplePointColor, trailColor = kPathColor;
     for (const auto& [c, size] : s.boxes) {
         Vector3 h = size * 0.5f;
         Vector2 a = flat(c - h), b = flat(c + h);
@@ -283,23 +304,23 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& p
         else
             svg.line(flat(a), flat(b), point, 3);
     }
-    svg.text(flat({-15, 0, -6}), side ? "side view: z across, y up" : "top view: x across, z up", label);
     // Aim lines and drawn grapple lines were recorded as debug lines during the run.
     for (const auto& shape : DebugDraw::shapes())
         if (shape.kind == DebugShape::Kind::Line) svg.line(flat(shape.a), flat(shape.b), shape.color, 2);
     // The path breaks where the player was teleported (the start of the rope course).
     std::vector<Vector2> trail;
-    for (std::size_t i = 0; i < s.path.size(); ++i) {
-        if (i > 0 && Vector3::distance(s.path[i], s.path[i - 1]) > 2.0f) {
+    const std::vector<Vector3>& path = s.path.points();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i > 0 && Vector3::distance(path[i], path[i - 1]) > 2.0f) {
             svg.polyline(trail, trailColor, 2);
             trail.clear();
         }
-        trail.push_back(flat(s.path[i]));
+        trail.push_back(flat(path[i]));
     }
     svg.polyline(trail, trailColor, 2);
-    if (!s.path.empty()) svg.circle(flat(s.path.front()), 0.4f, trailColor, true);
-    if (!side && s.ropes) drawRopeCourse(run, svg);
-    svg.save(path);
+    if (!path.empty()) svg.circle(flat(path.front()), 0.4f, trailColor, true);
+    if (ropes) drawRopeCourse(run, svg);
+    run.savePicture(svg, file);
 }
 
 }  // namespace
@@ -309,26 +330,30 @@ DemoLevel traversalLevel() {
     level.name = "traversal";
     level.description = "aim at ledges and points, grapple up to a ledge and across to a wall, then ride two spline ropes";
     level.defaultSeconds = 16.5f;
+    level.topPicture = true;
+    level.sidePicture = true;
     level.variants = {"cancel"};
     auto state = std::make_shared<TraversalState>();
     level.setup = [state](DemoRunner& run) {
         const std::string& variant = run.options().variant;
         if (!variant.empty() && variant != "cancel") return false;
         *state = TraversalState{};
+        const bool pictures = !run.options().svgPath.empty() || !run.options().sideSvgPath.empty();
+        state->path = PathRecorder(pictures);
         Engine& engine = run.engine();
         buildGrapplePoints(*state, engine);
         state->player = buildTraversalPlayer(engine, {0, 0, 0}, 90.0f);
         TraversalState* s = state.get();
         aimAt(*s, {-9, 10, 30});
         watchTimeline(run, *s);
-        if (!run.options().svgPath.empty() || !run.options().sideSvgPath.empty()) {
+        if (pictures) {
             DebugDraw::setEnabled(true);
             DebugDraw::setKeepHistory(true);
         }
         run.everyFrame([s] {
             // The aim rig follows the player and keeps looking where the script aims.
             aimAt(*s, s->aimPoint);
-            if (GameObject* root = s->player.root.get()) s->path.push_back(root->transform().position());
+            if (GameObject* root = s->player.root.get()) s->path.add(root->transform().position());
         });
         run.note(std::string("traversal level built") + (variant.empty() ? "" : " (variant " + variant + ")"));
 
@@ -360,6 +385,7 @@ DemoLevel traversalLevel() {
         addRopeCourse(run, *s->player.root, {-14, 0, 20}, 7.0f);  // built just above, still there
         return true;
     };
+    level.keptPathPoints = [state](DemoRunner& run) { return state->path.size() + ropeCoursePathPoints(run); };
     level.finish = [state](DemoRunner& run) {
         if (!run.options().svgPath.empty()) writePicture(run, *state, run.options().svgPath, false);
         if (!run.options().sideSvgPath.empty()) writePicture(run, *state, run.options().sideSvgPath, true);

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -114,8 +116,16 @@ std::string SvgWriter::str() const {
 }
 
 bool SvgWriter::save(const std::string& path) const {
+    std::string reason;
+    if (save(path, reason)) return true;
+    Log::warning("[SvgWriter] Could not write \"" + path + "\".");
+    return false;
+}
+
+bool SvgWriter::save(const std::string& path, std::string& reason) const {
     std::string tmp = path + ".tmp";
     bool ok = false;
+    errno = 0;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (out) {
@@ -126,11 +136,12 @@ bool SvgWriter::save(const std::string& path) const {
         }
     }
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        Log::warning("[SvgWriter] Could not write \"" + path + "\".");
-    }
-    return ok;
+    if (ok) return true;
+    const int error = errno;
+    std::remove(tmp.c_str());
+    // A stream may fail without setting errno; say so rather than print "Success".
+    reason = error != 0 ? std::strerror(error) : "write failed";
+    return false;
 }
 
 }  // namespace platform

@@ -31,6 +31,8 @@ public:
     /// Writes the document to a temporary file beside path and renames it over path; on failure logs a
     /// warning, leaves no temporary file and returns false.
     bool save(const std::string& path) const;
+    /// Like save(path) but logs nothing: on failure sets reason (the system's error text) and returns false.
+    bool save(const std::string& path, std::string& reason) const;
 
     /// Picture width in pixels.
     float widthPixels() const { return (maxX_ - minX_) * ppu_; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelRegistry.h"
+#include "MyControlAIMelee.h"
+#include "platform/core/GameObject.h"
 #include "platform/storage/TempDataDirectory.h"
 
 namespace {
@@ -40,3 +42,18 @@ INSTANTIATE_TEST_SUITE_P(FrameLengths, ArenaLevel, ::testing::Values(1.0f / 60.0
                          [](const ::testing::TestParamInfo<float>& i) {
                              return std::to_string(static_cast<int>(1.0f / i.param + 0.5f)) + "fps";
                          });
+
+TEST(ArenaLevelStartedLate, EnemiesKeepTheirGraceFromTheLevelStart) {
+    platform::TempDataDirectory data;
+    DemoOptions options;
+    options.quiet = true;
+    DemoRunner runner(options);
+    runner.run(20.0f);  // a scene loaded when the game clock is well past the grace
+    ASSERT_TRUE(findDemoLevel("arena")->setup(runner));
+    runner.run(1.4f);
+    const Timeline& t = runner.timeline();
+    EXPECT_EQ(t.find("combat: token granted"), -1);
+    EXPECT_EQ(t.find("camera shake"), -1);
+    for (auto* ai : runner.engine().findObjectsOfType<MyControlAIMelee>())
+        EXPECT_FLOAT_EQ(ai->attackTimer, 21.5f) << ai->gameObject().name();
+}

@@ -1,0 +1,142 @@
+#include "DemoCommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Only plain decimal numbers, optionally with an exponent: no hex, inf, nan, spaces or trailing text.
+std::optional<double> decimal(const std::string& s) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i - from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != s.size()) return std::nullopt;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string number(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+DemoCommandLine failure(std::string error) {
+    DemoCommandLine c;
+    c.action = DemoCommandLine::Action::Error;
+    c.error = std::move(error);
+    return c;
+}
+
+}  // namespace
+
+std::string DemoCommandLine::helpText() {
+    std::string out =
+        "usage: demo [level] [options]\n"
+        "Runs a demo level headless and prints its timeline.\n\n"
+        "levels:\n";
+    for (auto& l : demoLevels()) {
+        std::string line = "  " + l.name;
+        line.resize(std::max<std::size_t>(line.size() + 1, 15), ' ');
+        line += l.description;
+        if (!l.variants.empty()) {
+            line += " (variants:";
+            for (auto& v : l.variants) line += " " + v;
+            line += ")";
+        }
+        if (&l == &demoLevels().front()) line += " [default]";
+        out += line + "\n";
+    }
+    out += "\noptions:\n"
+           "  --seconds N      simulated seconds to run, from 0 to " + number(kMaxSeconds) +
+           " (default: the level's own length)\n"
+           "  --dt S           frame length in seconds, from " + number(kMinDt) + " to " + number(kMaxDt) +
+           " (default 1/60)\n"
+           "  --variant NAME   an alternative script of the level\n"
+           "  --svg FILE       write a top-down picture of the level (where the level has one)\n"
+           "  --side-svg FILE  write a side picture of the level (where the level has one)\n"
+           "  --quiet          print nothing but errors\n"
+           "  --help           this text\n"
+           "\nErrors and warnings about what could not be done go to standard error, also with --quiet.\n"
+           "Exit status: 0 when the run did all it was asked; 1 when something asked for could not be done (a picture\n"
+           "not written, the preferences not saved at the end); 2 for a command line that cannot run.\n";
+    return out;
+}
+
+DemoCommandLine DemoCommandLine::parse(const std::vector<std::string>& args) {
+    DemoCommandLine c;
+    std::optional<std::string> levelName;
+    bool variantGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool takesValue = a == "--seconds" || a == "--dt" || a == "--variant" || a == "--svg" || a == "--side-svg";
+        if (takesValue && i + 1 >= args.size()) return failure(a + " needs a value");
+        const std::string value = takesValue ? args[++i] : std::string();
+        if (a == "--help" || a == "-h") {
+            c.action = Action::Help;
+            return c;
+        } else if (a == "--seconds") {
+            const std::optional<double> v = decimal(value);
+            if (!v || *v < 0 || *v > kMaxSeconds)
+                return failure("--seconds needs a decimal number of seconds from 0 to " + number(kMaxSeconds) +
+                               ", not '" + value + "'");
+            c.options.seconds = static_cast<float>(*v);
+        } else if (a == "--dt") {
+            const std::optional<double> v = decimal(value);
+            if (!v || *v < kMinDt || *v > kMaxDt)
+                return failure("--dt needs a decimal frame length from " + number(kMinDt) + " to " + number(kMaxDt) +
+                               " seconds, not '" + value + "'");
+            c.options.dt = static_cast<float>(*v);
+        } else if (a == "--variant") {
+            c.options.variant = value;
+            variantGiven = true;
+        } else if (a == "--svg" || a == "--side-svg") {
+            if (value.empty()) return failure(a + " needs a file name");
+            (a == "--svg" ? c.options.svgPath : c.options.sideSvgPath) = value;
+        } else if (a == "--quiet") {
+            c.options.quiet = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return failure("unknown option '" + a + "' (see --help)");
+        } else if (!levelName) {
+            levelName = a;
+        } else {
+            return failure("unexpected argument '" + a + "' (see --help)");
+        }
+    }
+    c.level = levelName ? findDemoLevel(*levelName) : &demoLevels().front();
+    if (!c.level) {
+        std::string known;
+        for (auto& l : demoLevels()) known += " " + l.name;
+        return failure("unknown level '" + *levelName + "'; levels:" + known);
+    }
+    if (variantGiven) {
+        bool found = false;
+        for (auto& v : c.level->variants) found = found || v == c.options.variant;
+        if (!found) return failure("level '" + c.level->name + "' has no variant '" + c.options.variant + "'");
+    }
+    if (!c.options.svgPath.empty() && !c.level->topPicture)
+        return failure("level '" + c.level->name + "' has no top-down picture (--svg)");
+    if (!c.options.sideSvgPath.empty() && !c.level->sidePicture)
+        return failure("level '" + c.level->name + "' has no side picture (--side-svg)");
+    return c;
+}
