@@ -111,13 +111,12 @@ namespace detail {
 // `&T::onX` has type `R (X::*)(...)` where X is the class nearest to T that declares onX, so it is Component's own
 // type exactly when no class from Component down to T overrides it. An override that cannot be named from here
 // (private, or overloaded) counts as overriding: visiting it is always correct.
-#define PLATFORM_DECLARED_BELOW_COMPONENT(member)                                         \
-    template <class T>                                                                    \
-    constexpr bool member##DeclaredBelowComponent() {                                     \
-        if constexpr (requires { &T::member; })                                           \
-            return !std::is_same_v<decltype(&T::member), decltype(&Component::member)>;   \
-        else                                                                              \
-            return true;                                                                  \
+#define PLATFORM_DECLARED_BELOW_COMPONENT(member)                                       \
+    template <class T>                                                                  \
+    constexpr bool member##DeclaredBelowComponent() {                                   \
+        if constexpr (requires { &T::member; })                                         \
+            return !std::is_same_v<decltype(&T::member), decltype(&Component::member)>; \
+        else return true;                                                               \
     }
 PLATFORM_DECLARED_BELOW_COMPONENT(onUpdate)
 PLATFORM_DECLARED_BELOW_COMPONENT(onPhysicsStep)

@@ -155,7 +155,7 @@ private:
     float physicsAccumulator_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;     // creation order
+    std::vector<Component*> components_;  // creation order
     // Components whose class overrides the callback, in creation order (subsequences of components_).
     std::vector<Component*> updateList_;
     std::vector<Component*> physicsStepList_;

@@ -96,8 +96,8 @@ TEST_F(CallbackListTest, EachCallbackVisitsItsOverridersInCreationOrder) {
     add<Gui>("g");
     add<PrivateUpdates>("priv");
     add<DataOnly>("data");
-    EXPECT_EQ(frame(), (Trace{"e:step", "s:step", "u:update", "e:update", "leaf:update", "priv:update", "e:gui",
-                              "g:gui"}));
+    EXPECT_EQ(frame(),
+              (Trace{"e:step", "s:step", "u:update", "e:update", "leaf:update", "priv:update", "e:gui", "g:gui"}));
 }
 
 TEST_F(CallbackListTest, OverridesAreKnownPerComponentAndOffForDataComponents) {
@@ -149,8 +149,8 @@ TEST_F(CallbackListTest, SwitchedOffAndOnKeepsItsPlace) {
     b.setEnabled(true);
     b.gameObject().setActive(false);
     b.gameObject().setActive(true);
-    EXPECT_EQ(frame(), (Trace{"a:step", "b:step", "c:step", "a:update", "b:update", "c:update", "a:gui", "b:gui",
-                              "c:gui"}));
+    EXPECT_EQ(frame(),
+              (Trace{"a:step", "b:step", "c:step", "a:update", "b:update", "c:update", "a:gui", "b:gui", "c:gui"}));
 }
 
 TEST_F(CallbackListTest, DestroyedDuringAWalkIsSkippedThenPruned) {
@@ -169,11 +169,11 @@ TEST_F(CallbackListTest, DestroyedDuringAWalkIsSkippedThenPruned) {
     frame();
     killer.victims = {&first.gameObject(), &later.gameObject()};
     // The later one loses its update and GUI pass at once; the earlier one, already updated, its GUI pass.
-    EXPECT_EQ(frame(), (Trace{"first:step", "later:step", "last:step", "first:update", "killer:update",
-                              "last:update", "last:gui"}));
+    EXPECT_EQ(frame(), (Trace{"first:step", "later:step", "last:step", "first:update", "killer:update", "last:update",
+                              "last:gui"}));
     // Reclaimed at frame end: new components line up behind the survivors, and no stale entry is walked.
     add<Everything>("new");
     frame();
-    EXPECT_EQ(frame(), (Trace{"last:step", "new:step", "killer:update", "last:update", "new:update", "last:gui",
-                              "new:gui"}));
+    EXPECT_EQ(frame(),
+              (Trace{"last:step", "new:step", "killer:update", "last:update", "new:update", "last:gui", "new:gui"}));
 }
