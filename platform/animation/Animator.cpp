@@ -387,7 +387,7 @@ void Animator::runIKPass() {
         const auto& comps = go.components();
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component& c = *comps[i];
-            if (!c.receivesCallbacks() || !c.isActiveAndEnabled()) continue;
+            if (!c.overrides(ComponentCallback::IKPass) || !c.isActiveAndEnabled()) continue;
             c.onIKPass(static_cast<int>(layer));
             if (isDestroyed()) return;
         }

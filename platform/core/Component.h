@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Object.h"
@@ -13,6 +15,16 @@ class GameObject;
 class Transform;
 class Collider;
 class Engine;
+
+/// The callbacks the engine visits only on components whose class overrides them (one bit each).
+enum class ComponentCallback : std::uint8_t {
+    Update = 1u << 0,
+    PhysicsStep = 1u << 1,
+    GuiPass = 1u << 2,
+    TriggerEnter = 1u << 3,
+    TriggerExit = 1u << 4,
+    IKPass = 1u << 5,
+};
 
 /// Base of everything attached to a game object. Callbacks are empty by default; the engine calls them on the
 /// main thread in the frame order. No callback may delete an object directly: destroy() defers reclaiming.
@@ -71,18 +83,65 @@ public:
     T* getComponentInParent() const;
 
     /// Whether the engine calls the per-object callbacks (transforms and pure data components opt out).
+    /// Read once, when the component is added; the engine keeps the answer.
     virtual bool receivesCallbacks() const { return true; }
+    /// True when the component's class overrides that callback and receives callbacks; fixed when it is added.
+    bool overrides(ComponentCallback callback) const {
+        return (overridden_ & static_cast<std::uint8_t>(callback)) != 0;
+    }
+
+    /// The callbacks class T overrides, anywhere between Component and T (a compile-time answer).
+    template <class T>
+    static constexpr std::uint8_t overriddenBy();
 
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    std::uint8_t overridden_ = 0;  // ComponentCallback bits; zero for transforms and pure data components
+    bool callbacks_ = false;       // receivesCallbacks(), read once when added
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;  // onEnable ran and onDisable has not
     bool started_ = false;
     bool startQueued_ = false;
 };
+
+namespace detail {
+// `&T::onX` has type `R (X::*)(...)` where X is the class nearest to T that declares onX, so it is Component's own
+// type exactly when no class from Component down to T overrides it. An override that cannot be named from here
+// (private, or overloaded) counts as overriding: visiting it is always correct.
+#define PLATFORM_DECLARED_BELOW_COMPONENT(member)                                       \
+    template <class T>                                                                  \
+    constexpr bool member##DeclaredBelowComponent() {                                   \
+        if constexpr (requires { &T::member; })                                         \
+            return !std::is_same_v<decltype(&T::member), decltype(&Component::member)>; \
+        else return true;                                                               \
+    }
+PLATFORM_DECLARED_BELOW_COMPONENT(onUpdate)
+PLATFORM_DECLARED_BELOW_COMPONENT(onPhysicsStep)
+PLATFORM_DECLARED_BELOW_COMPONENT(onGuiPass)
+PLATFORM_DECLARED_BELOW_COMPONENT(onTriggerEnter)
+PLATFORM_DECLARED_BELOW_COMPONENT(onTriggerExit)
+PLATFORM_DECLARED_BELOW_COMPONENT(onIKPass)
+#undef PLATFORM_DECLARED_BELOW_COMPONENT
+}  // namespace detail
+
+template <class T>
+constexpr std::uint8_t Component::overriddenBy() {
+    using C = ComponentCallback;
+    std::uint8_t bits = 0;
+    auto mark = [&bits](bool on, C callback) {
+        if (on) bits = static_cast<std::uint8_t>(bits | static_cast<std::uint8_t>(callback));
+    };
+    mark(detail::onUpdateDeclaredBelowComponent<T>(), C::Update);
+    mark(detail::onPhysicsStepDeclaredBelowComponent<T>(), C::PhysicsStep);
+    mark(detail::onGuiPassDeclaredBelowComponent<T>(), C::GuiPass);
+    mark(detail::onTriggerEnterDeclaredBelowComponent<T>(), C::TriggerEnter);
+    mark(detail::onTriggerExitDeclaredBelowComponent<T>(), C::TriggerExit);
+    mark(detail::onIKPassDeclaredBelowComponent<T>(), C::IKPass);
+    return bits;
+}
 
 /// A static table of a class's scene-bindable operations (name -> member without arguments).
 template <class C, std::size_t N>

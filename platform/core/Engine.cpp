@@ -26,6 +26,9 @@ Engine::~Engine() {
     scheduled_.clear();
     objects_.clear();
     components_.clear();
+    updateList_.clear();
+    physicsStepList_.clear();
+    guiPassList_.clear();
     // Services go last, newest first: objects may reach them while they are destroyed.
     while (!services_.empty()) services_.pop_back();
     serviceSlots_.clear();
@@ -60,10 +63,14 @@ void Engine::componentAdded(Component& c) {
         return;
     }
     components_.push_back(&c);
-    if (!c.receivesCallbacks()) {
+    if (!c.callbacks_) {
         c.created_ = true;
         return;
     }
+    // Lists keep their place for good: a component switched off and on again is stepped where it was.
+    if (c.overrides(ComponentCallback::Update)) updateList_.push_back(&c);
+    if (c.overrides(ComponentCallback::PhysicsStep)) physicsStepList_.push_back(&c);
+    if (c.overrides(ComponentCallback::GuiPass)) guiPassList_.push_back(&c);
     pendingCreate_.push_back(&c);
     if (immediateCreation()) flushCreation();
 }
@@ -80,6 +87,15 @@ GameObject& Engine::instantiate(const std::function<GameObject&(Engine&, Transfo
 }
 
 void Engine::flushCreation() {
+    // Components waiting for their object's activation stay where they are: nothing is copied at every frame.
+    bool due = false;
+    for (Component* c : pendingCreate_) {
+        if (!c->isDestroyed() && c->gameObject().activeInHierarchy()) {
+            due = true;
+            break;
+        }
+    }
+    if (!due) return;
     // Every creation step of the batch runs before any start step; inactive objects wait for activation.
     std::vector<Component*> pending;
     pending.swap(pendingCreate_);
@@ -127,7 +143,7 @@ void Engine::refreshActivation(GameObject& go) {
     go.lastActiveInHierarchy_ = active;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
-        if (c.isDestroyed() || !c.receivesCallbacks()) continue;
+        if (c.isDestroyed() || !c.callbacks_) continue;
         bool shouldLive = active && c.enabled_;
         if (!c.created_) {
             // Activation during play runs the creation step of a component that waited for it.
@@ -175,12 +191,12 @@ void Engine::destroyComponent(Component& c) {
     c.markDestroyed();
     goDead(c);
     routines_.stopAll(&c);
-    if (wasCreated && c.receivesCallbacks()) c.onDestroy();
+    if (wasCreated && c.callbacks_) c.onDestroy();
 }
 
 void Engine::destroy(Component& component) {
     if (component.isDestroyed()) return;
-    if (dynamic_cast<Transform*>(&component)) {
+    if (&component == &component.gameObject().transform()) {
         Log::warning("Destroying the transform of an object is not allowed; destroy the object instead.");
         return;
     }
@@ -275,24 +291,25 @@ void Engine::runPhysics() {
     while (physicsAccumulator_ >= step - 1e-6f) {
         physicsAccumulator_ -= step;
         time_.inPhysicsStep = true;
-        forEachLive(&Component::onPhysicsStep);
+        forEachLive(physicsStepList_, &Component::onPhysicsStep);
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physicsStep(step);
         time_.inPhysicsStep = false;
         if (physicsAccumulator_ < 0.0f) physicsAccumulator_ = 0.0f;
     }
 }
 
-void Engine::forEachLive(void (Component::*callback)()) {
-    // Components added during the walk wait for their start step; they join the next walk.
-    std::size_t n = components_.size();
+void Engine::forEachLive(const std::vector<Component*>& list, void (Component::*callback)()) {
+    // Components added during the walk wait for their start step; they join the next walk. By index: adding one
+    // may move the list.
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
+        Component* c = list[i];
+        if (!c->started_ || !c->live_ || c->isDestroyed()) continue;
         (c->*callback)();
     }
 }
 
-void Engine::runUpdates() { forEachLive(&Component::onUpdate); }
+void Engine::runUpdates() { forEachLive(updateList_, &Component::onUpdate); }
 
 void Engine::runScheduledCalls() {
     std::size_t n = scheduled_.size();
@@ -307,13 +324,17 @@ void Engine::runScheduledCalls() {
     std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target.isSet() || !s.target.alive(); });
 }
 
-void Engine::runGui() { forEachLive(&Component::onGuiPass); }
+void Engine::runGui() { forEachLive(guiPassList_, &Component::onGuiPass); }
 
 void Engine::reclaim() {
     if (doomed_.empty() && doomedComponents_.empty()) return;
     // Every doomed component, and every component of a doomed object, is marked destroyed: one pass each list.
-    std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
-    std::erase_if(pendingCreate_, [](Component* c) { return c->isDestroyed(); });
+    auto destroyed = [](Component* c) { return c->isDestroyed(); };
+    std::erase_if(components_, destroyed);
+    std::erase_if(updateList_, destroyed);
+    std::erase_if(physicsStepList_, destroyed);
+    std::erase_if(guiPassList_, destroyed);
+    std::erase_if(pendingCreate_, destroyed);
     for (Component* c : doomedComponents_) {
         GameObject& go = c->gameObject();
         if (go.isDestroyed()) continue;  // freed with its object

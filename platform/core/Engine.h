@@ -140,7 +140,7 @@ private:
     void destroyComponent(Component& c);
     void runStarts();
     void runPhysics();
-    void forEachLive(void (Component::*callback)());
+    void forEachLive(const std::vector<Component*>& list, void (Component::*callback)());
     void runUpdates();
     void runScheduledCalls();
     void runGui();
@@ -155,7 +155,11 @@ private:
     float physicsAccumulator_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;     // creation order; null once reclaimed
+    std::vector<Component*> components_;  // creation order
+    // Components whose class overrides the callback, in creation order (subsequences of components_).
+    std::vector<Component*> updateList_;
+    std::vector<Component*> physicsStepList_;
+    std::vector<Component*> guiPassList_;
     std::vector<Component*> pendingCreate_;  // added, creation step not run yet
     std::vector<Ref<Component>> startQueue_;
     std::vector<GameObject*> doomed_;

@@ -38,8 +38,10 @@ void GameObject::setActive(bool on) {
 
 void GameObject::hierarchyChanged() { engine_->activationChanged(*this); }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, std::uint8_t overridden) {
     c->gameObject_ = this;
+    c->callbacks_ = c->receivesCallbacks();
+    c->overridden_ = c->callbacks_ ? overridden : std::uint8_t{0};
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_->componentAdded(ref);

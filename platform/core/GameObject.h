@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,7 +48,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        attach(std::move(c));
+        // T is the exact class constructed, so its overrides are known here, once, with no lookup per frame.
+        attach(std::move(c), Component::overriddenBy<T>());
         return ref;
     }
 
@@ -107,7 +109,7 @@ public:
 
 private:
     friend class Engine;
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, std::uint8_t overridden);
 
     Engine* engine_;
     std::string name_;

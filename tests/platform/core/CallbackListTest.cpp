@@ -1,0 +1,179 @@
+// The engine steps a component only in the callbacks its class overrides, in creation order, with the same
+// rules as a walk over every component: added during a walk joins the next one, switched off and on keeps its
+// place, destroyed during a walk is skipped and pruned at frame end.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+using Trace = std::vector<std::string>;
+
+struct Traced : Component {
+    Trace* trace = nullptr;
+    std::string id;
+    void note(const char* what) { trace->push_back(id + ":" + what); }
+};
+struct Updates : Traced {
+    void onUpdate() override { note("update"); }
+};
+struct Steps : Traced {
+    void onPhysicsStep() override { note("step"); }
+};
+struct Gui : Traced {
+    void onGuiPass() override { note("gui"); }
+};
+struct Everything : Traced {
+    void onUpdate() override { note("update"); }
+    void onPhysicsStep() override { note("step"); }
+    void onGuiPass() override { note("gui"); }
+};
+struct Quiet : Traced {};
+// The override sits in an intermediate base; the leaf adds nothing.
+struct MidUpdates : Traced {
+    void onUpdate() override { note("update"); }
+};
+struct LeafOfMid : MidUpdates {};
+// An override the engine cannot name from outside the class still counts.
+class PrivateUpdates : public Traced {
+    void onUpdate() override { note("update"); }
+};
+struct DataOnly : Traced {
+    bool receivesCallbacks() const override { return false; }
+    void onUpdate() override { note("update"); }
+};
+struct IKLeaf : MidUpdates {
+    void onIKPass(int layer) override { trace->push_back(id + ":ik" + std::to_string(layer)); }
+};
+
+constexpr auto bits = [](std::initializer_list<ComponentCallback> cbs) {
+    std::uint8_t b = 0;
+    for (auto c : cbs) b = static_cast<std::uint8_t>(b | static_cast<std::uint8_t>(c));
+    return b;
+};
+static_assert(Component::overriddenBy<Quiet>() == 0);
+static_assert(Component::overriddenBy<LeafOfMid>() == bits({ComponentCallback::Update}));
+static_assert(Component::overriddenBy<Everything>() ==
+              bits({ComponentCallback::Update, ComponentCallback::PhysicsStep, ComponentCallback::GuiPass}));
+static_assert(Component::overriddenBy<IKLeaf>() == bits({ComponentCallback::Update, ComponentCallback::IKPass}));
+
+class CallbackListTest : public EngineFixture {
+public:
+    Trace trace;
+
+    // Public: components of the tests add others through it.
+    template <class T>
+    T& add(const std::string& id, GameObject* on = nullptr) {
+        auto& c = (on ? *on : make(id)).addComponent<T>();
+        c.trace = &trace;
+        c.id = id;
+        return c;
+    }
+
+protected:
+    // One frame with exactly one physics step.
+    Trace frame() {
+        trace.clear();
+        step(1, engine.timeState().fixedDeltaTime);
+        return trace;
+    }
+};
+}  // namespace
+
+TEST_F(CallbackListTest, EachCallbackVisitsItsOverridersInCreationOrder) {
+    add<Updates>("u");
+    add<Quiet>("q");
+    add<Everything>("e");
+    add<Steps>("s");
+    add<LeafOfMid>("leaf");
+    add<Gui>("g");
+    add<PrivateUpdates>("priv");
+    add<DataOnly>("data");
+    EXPECT_EQ(frame(),
+              (Trace{"e:step", "s:step", "u:update", "e:update", "leaf:update", "priv:update", "e:gui", "g:gui"}));
+}
+
+TEST_F(CallbackListTest, OverridesAreKnownPerComponentAndOffForDataComponents) {
+    auto& leaf = add<LeafOfMid>("leaf");
+    auto& data = add<DataOnly>("data");
+    auto& ik = add<IKLeaf>("ik");
+    EXPECT_TRUE(leaf.overrides(ComponentCallback::Update));
+    EXPECT_FALSE(leaf.overrides(ComponentCallback::PhysicsStep));
+    EXPECT_FALSE(data.overrides(ComponentCallback::Update));
+    EXPECT_TRUE(ik.overrides(ComponentCallback::IKPass));
+    EXPECT_FALSE(leaf.transform().overrides(ComponentCallback::Update));
+}
+
+TEST_F(CallbackListTest, IKPassReachesAnOverrideBelowAnIntermediateBase) {
+    auto& go = make("rig");
+    auto& animator = go.addComponent<Animator>();
+    add<MidUpdates>("mid", &go);
+    add<IKLeaf>("ik", &go);
+    animator.setLayerIK(0, true);
+    frame();
+    EXPECT_EQ(frame(), (Trace{"mid:update", "ik:update", "ik:ik0"}));
+}
+
+TEST_F(CallbackListTest, AComponentAddedDuringAWalkJoinsTheNextWalkAtTheEnd) {
+    struct Spawner : Updates {
+        CallbackListTest* test = nullptr;
+        bool done = false;
+        void onUpdate() override {
+            Updates::onUpdate();
+            if (done) return;
+            done = true;
+            test->add<Everything>("late");
+        }
+    };
+    auto& spawner = add<Spawner>("spawner");
+    spawner.test = this;
+    add<Updates>("after");
+    frame();  // start steps; the spawner adds during this frame's walk
+    EXPECT_EQ(frame(), (Trace{"late:step", "spawner:update", "after:update", "late:update", "late:gui"}));
+}
+
+TEST_F(CallbackListTest, SwitchedOffAndOnKeepsItsPlace) {
+    add<Everything>("a");
+    auto& b = add<Everything>("b");
+    add<Everything>("c");
+    frame();
+    b.setEnabled(false);
+    EXPECT_EQ(frame(), (Trace{"a:step", "c:step", "a:update", "c:update", "a:gui", "c:gui"}));
+    b.setEnabled(true);
+    b.gameObject().setActive(false);
+    b.gameObject().setActive(true);
+    EXPECT_EQ(frame(),
+              (Trace{"a:step", "b:step", "c:step", "a:update", "b:update", "c:update", "a:gui", "b:gui", "c:gui"}));
+}
+
+TEST_F(CallbackListTest, DestroyedDuringAWalkIsSkippedThenPruned) {
+    struct Destroyer : Updates {
+        std::vector<GameObject*> victims;
+        void onUpdate() override {
+            Updates::onUpdate();
+            for (GameObject* v : victims) gameObject().engine().destroy(*v);
+            victims.clear();
+        }
+    };
+    auto& first = add<Everything>("first");
+    auto& killer = add<Destroyer>("killer");
+    auto& later = add<Everything>("later");
+    add<Everything>("last");
+    frame();
+    killer.victims = {&first.gameObject(), &later.gameObject()};
+    // The later one loses its update and GUI pass at once; the earlier one, already updated, its GUI pass.
+    EXPECT_EQ(frame(), (Trace{"first:step", "later:step", "last:step", "first:update", "killer:update", "last:update",
+                              "last:gui"}));
+    // Reclaimed at frame end: new components line up behind the survivors, and no stale entry is walked.
+    add<Everything>("new");
+    frame();
+    EXPECT_EQ(frame(),
+              (Trace{"last:step", "new:step", "killer:update", "last:update", "new:update", "last:gui", "new:gui"}));
+}
