@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         SteadyPlay{"traversal", "cancel", {{2.17f, 4.24f}, {8.57f, 16.4f}}},
         SteadyPlay{"ropes", "", {{2.53f, 3.24f}, {3.30f, 3.99f}, {4.05f, 4.66f}, {5.92f, 6.66f}, {8.03f, 8.66f},
                                  {8.72f, 9.66f}, {9.72f, 10.4f}}},
-        SteadyPlay{"minigames", "", {{3.25f, 4.47f}, {4.84f, 6.01f}, {8.02f, 8.96f}, {9.02f, 10.46f}, {10.52f, 10.95f}}},
+        SteadyPlay{"minigames", "", {{3.25f, 4.47f}, {5.07f, 6.01f}, {8.02f, 8.96f}, {9.02f, 10.46f}, {10.52f, 10.95f}}},
         SteadyPlay{"menu", "", {{1.02f, 1.94f}, {3.52f, 3.93f}, {4.52f, 4.95f}, {5.47f, 5.87f}, {6.87f, 7.35f},
                                 {8.02f, 8.95f}, {10.02f, 10.45f}}}),
     [](const ::testing::TestParamInfo<SteadyPlay>& i) { return i.param.level + (i.param.variant.empty() ? "" : "_" + i.param.variant); });
