@@ -38,8 +38,8 @@ Pool& pool() {
     return p;
 }
 
-void* allocateBlock(std::size_t size, int alignment) { return BulletBlockPool::allocate(size, alignment); }
-void releaseBlock(void* block) { BulletBlockPool::release(block); }
+[[maybe_unused]] void* allocateBlock(std::size_t size, int alignment) { return BulletBlockPool::allocate(size, alignment); }
+[[maybe_unused]] void releaseBlock(void* block) { BulletBlockPool::release(block); }
 
 }  // namespace
 
