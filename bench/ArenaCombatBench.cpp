@@ -36,7 +36,8 @@ constexpr int kEnemyLayer = 9;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Builds the arena: player at the centre, enemies on rings around it, the scene singletons beside them.
-void buildArena(Engine& engine, int enemies) {
+std::vector<MyControlAIMelee*> buildArena(Engine& engine, int enemies) {
+    std::vector<MyControlAIMelee*> ais;
     engine.beginBatch();
     auto& player = engine.createObject("Player");
     player.setTag("Player");
@@ -76,27 +77,45 @@ void buildArena(Engine& engine, int enemies) {
         enemy.addComponent<KnockBackCheck>();
         enemy.addComponent<GrappleReceiver>();
         counter.enemies.push_back(&enemy);
+        ais.push_back(&ai);
     }
     engine.endBatch();
+    return ais;
 }
 
+// One frame of the arena at 1/60 s: enemies approaching along their rings (closed = 0), or all standing at their
+// combat distance around the player (closed = 1), where the finder and lock-on queries see every nearby enemy.
 void BM_ArenaFrame(benchmark::State& state) {
     Log::setFallbackEnabled(false);
     Random::initState(1);
     const int n = static_cast<int>(state.range(0));
+    const bool closedIn = state.range(1) != 0;
     {
         Engine engine;
-        buildArena(engine, n);
-        engine.runFrames(120, kFrame);  // settle: start steps, first locks, first attacks
+        std::vector<MyControlAIMelee*> ais = buildArena(engine, n);
+        engine.frame(kFrame);  // start steps: the combat manager hands out the combat distances
+        if (closedIn) {
+            // Where the chase would leave each enemy: its own combat distance out, on its bearing from the player.
+            for (MyControlAIMelee* ai : ais) {
+                Vector3 p = ai->transform().position();
+                Vector3 bearing = Vector3(p.x, 0, p.z).normalized();
+                ai->transform().setPosition(bearing * ai->combatRange());
+            }
+        }
+        engine.runFrames(119, kFrame);  // settle: first locks, first attacks
         const std::uint64_t before = AllocationCounter::count();
         for (auto _ : state) engine.frame(kFrame);
-        state.counters["allocs/iter"] = benchmark::Counter(
+        state.counters["allocs/frame"] = benchmark::Counter(
             static_cast<double>(AllocationCounter::count() - before), benchmark::Counter::kAvgIterations);
     }
     state.SetComplexityN(n);
     Log::setFallbackEnabled(true);
 }
-BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_ArenaFrame)
+    ->ArgNames({"enemies", "closed"})
+    ->Args({10, 0})->Args({100, 0})->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})->Args({10000, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // N started AIs with no manager around, for the registration benchmarks.
 std::vector<MyControlAIMelee*> createAIs(Engine& engine, int n) {

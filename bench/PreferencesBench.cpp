@@ -34,4 +34,5 @@ static void BM_PreferencesSave1000Keys(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
 }
-BENCHMARK(BM_PreferencesSave1000Keys)->Unit(benchmark::kMicrosecond)->Iterations(50);
+// Wall time: the fsync waits for the disk, which processor time does not show.
+BENCHMARK(BM_PreferencesSave1000Keys)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseRealTime();

@@ -62,17 +62,28 @@ void DemoRunner::watch(std::function<std::optional<std::string>()> probe) { prob
 
 void DemoRunner::watchValue(std::function<std::string()> value, std::function<std::string(const std::string&)> describe,
                             bool initial) {
-    auto last = std::make_shared<std::optional<std::string>>();
-    probes_.push_back([value = std::move(value), describe = std::move(describe), last, initial]() -> std::optional<std::string> {
-        std::string v = value();
-        if (!last->has_value()) {
-            *last = v;
+    watchText([value = std::move(value)](std::string& out) { out = value(); }, std::move(describe), initial);
+}
+
+void DemoRunner::watchText(std::function<void(std::string&)> write,
+                           std::function<std::string(const std::string&)> describe, bool initial) {
+    // Both buffers keep their capacity, so reading an unchanged value allocates nothing.
+    struct Seen {
+        std::string current, last;
+        bool any = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    probes_.push_back([write = std::move(write), describe = std::move(describe), seen, initial]() -> std::optional<std::string> {
+        write(seen->current);
+        if (!seen->any) {
+            seen->any = true;
+            seen->last = seen->current;
             if (!initial) return std::nullopt;
-            return describe(v);
+            return describe(seen->last);
         }
-        if (**last == v) return std::nullopt;
-        *last = v;
-        return describe(v);
+        if (seen->current == seen->last) return std::nullopt;
+        seen->last = seen->current;
+        return describe(seen->last);
     });
 }
 

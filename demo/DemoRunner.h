@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Timeline.h"
@@ -46,16 +47,25 @@ public:
     /// Records a line when `value` changes (its first value included when `initial` is true).
     void watchValue(std::function<std::string()> value, std::function<std::string(const std::string&)> describe,
                     bool initial = false);
+    /// Like watchValue, for a value written into a buffer kept between frames: a steady value costs no allocation.
+    void watchText(std::function<void(std::string&)> write, std::function<std::string(const std::string&)> describe,
+                   bool initial = false);
     /// Watches a value read from `part` like watchValue; once the part is destroyed, records "<what> removed"
-    /// once instead of reading it.
+    /// once instead of reading it. `value` either returns text (a reference or a literal is read without a copy)
+    /// or writes it into the buffer it is given.
     template <class T, class Value, class Describe>
     void watchPart(platform::Ref<T> part, std::string what, Value value, Describe describe, bool initial = false) {
         static const std::string gone = "\x01gone";
-        watchValue([part, value] { return part ? std::string(value(*part)) : gone; },
-                   [what = std::move(what), describe](const std::string& v) {
-                       return v == gone ? what + " removed" : std::string(describe(v));
-                   },
-                   initial);
+        watchText(
+            [part, value](std::string& out) {
+                if (!part) out = gone;
+                else if constexpr (std::is_invocable_v<Value&, T&, std::string&>) value(*part, out);
+                else out = value(*part);
+            },
+            [what = std::move(what), describe](const std::string& v) {
+                return v == gone ? what + " removed" : std::string(describe(v));
+            },
+            initial);
     }
     /// Runs after every frame with no line (path sampling for pictures).
     void everyFrame(std::function<void()> fn);

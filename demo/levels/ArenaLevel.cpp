@@ -315,17 +315,17 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
                    [](const std::string& v) { return v.empty() ? "combat: attack token free" : "combat: token granted to " + v; });
     run.watchValue([] { return TextFormat::fixed(std::floor(Time::timeScale() * 10.0f + 1e-3f) / 10.0f, 1); },
                    [](const std::string& v) { return "time scale " + v; });
-    run.watchPart(a->counterText, "counter text", [](Text& t) { return t.text; },
+    run.watchPart(a->counterText, "counter text", [](Text& t) -> const std::string& { return t.text; },
               [](const std::string& v) { return "counter text: " + v; }, true);
     run.watchPart(a->shake, "camera shake", [](CameraShake& c) { return c.shaking() ? "1" : "0"; },
               [](const std::string& v) { return v == "1" ? "camera shake" : std::string("camera still"); });
-    run.watchPart(a->playerAnim, "player animator", [](Animator& an) { return an.currentStateName(0); },
+    run.watchPart(a->playerAnim, "player animator", [](Animator& an) -> const std::string& { return an.currentStateName(0); },
               [](const std::string& v) { return "player animator: " + v; });
     for (const Ref<GameObject>& enemy : a->enemies) {
         Ref<Animator> anim = enemy->getComponent<Animator>();
         std::string name = enemy->name();
-        run.watchValue([anim] { return anim ? anim->currentStateName(0) : std::string("gone"); },
-                       [name](const std::string& v) { return v == "gone" ? name + " removed" : name + " animator: " + v; });
+        run.watchPart(anim, name, [](Animator& an) -> const std::string& { return an.currentStateName(0); },
+                      [name](const std::string& v) { return name + " animator: " + v; });
     }
     a->enemyPaths.resize(a->enemies.size());
     run.everyFrame([a] {

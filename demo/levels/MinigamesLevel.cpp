@@ -40,9 +40,18 @@ GameObject& buildCircle(Engine& e, Transform* parent) {
     return go;
 }
 
+// Written into a kept buffer: the level reads it every frame.
+void flags(const Animator& a, std::string& out) {
+    out = "CanDash = ";
+    out += a.getBool("CanDash") ? "true" : "false";
+    out += ", CanKick = ";
+    out += a.getBool("CanKick") ? "true" : "false";
+}
+
 std::string flags(const Animator& a) {
-    return std::string("CanDash = ") + (a.getBool("CanDash") ? "true" : "false") +
-           ", CanKick = " + (a.getBool("CanKick") ? "true" : "false");
+    std::string out;
+    flags(a, out);
+    return out;
 }
 
 // The paired states and the flags that the skills and the escape set.
@@ -53,12 +62,15 @@ std::shared_ptr<AnimatorController> controllerWith(const char* pairedState) {
     return c;
 }
 
-std::string stateOf(const Animator& a) {
-    return a.isInTransition() ? "fading to \"" + a.nextStateName() + "\"" : "in \"" + a.currentStateName() + "\"";
+void stateOf(const Animator& a, std::string& out) {
+    out = a.isInTransition() ? "fading to \"" : "in \"";
+    out += a.isInTransition() ? a.nextStateName() : a.currentStateName();
+    out += "\"";
 }
 
 // Handles: any of these may be destroyed while the level runs, and the script then skips what needs it.
 struct Scene {
+    Ref<GameObject> canvas;
     Ref<AudioSource> music;
     Ref<Text> score;
     Ref<Text> feedback;
@@ -91,6 +103,7 @@ Scene buildScene(Engine& engine) {
     rhythm.scoreText = &score;
     rhythm.feedbackText = &feedback;
     for (int i = 0; i < 5; ++i) rhythm.notes.push_back({1.0f + 0.8f * static_cast<float>(i), {100.0f * i, 0}});
+    s.canvas = canvas;
     s.music = music;
     s.score = score;
     s.feedback = feedback;
@@ -163,24 +176,32 @@ DemoLevel minigamesLevel() {
         run.note(stored.empty() ? "no skills stored yet" : "stored PLAYER_SKILLS = " + stored);
 
         // What the bridge set at start, then every change of the player's skill flags.
-        run.watchPart(scene->playerAnimator, "player animator", [](Animator& a) { return flags(a); },
+        run.watchPart(scene->playerAnimator, "player animator", [](Animator& a, std::string& out) { flags(a, out); },
                       [](const std::string& v) { return "player skill flags: " + v; }, true);
-        run.watchPart(scene->score, "score text", [](Text& t) { return t.text; },
+        run.watchPart(scene->score, "score text", [](Text& t) -> const std::string& { return t.text; },
                       [](const std::string& v) { return "score text: " + v; });
-        run.watchPart(scene->feedback, "feedback text", [](Text& t) { return t.text; },
+        run.watchPart(scene->feedback, "feedback text", [](Text& t) -> const std::string& { return t.text; },
                       [](const std::string& v) { return v.empty() ? std::string("feedback cleared") : "feedback: " + v; });
-        run.watchValue(
-            [engine] {
-                std::string live;
-                for (int i = 0; i < 5; ++i)
-                    if (circleOf(*engine, i)) live += (live.empty() ? "" : " ") + std::to_string(i + 1);
-                return live;
+        // The circles live under the canvas; a kept list makes the per-frame look free of allocation.
+        run.watchText(
+            [scene, circles = std::make_shared<std::vector<CircleNoteObject*>>()](std::string& live) {
+                live.clear();
+                circles->clear();
+                if (scene->canvas) scene->canvas->getComponentsInChildren(*circles);
+                for (int i = 0; i < 5; ++i) {
+                    bool shown = false;
+                    for (CircleNoteObject* c : *circles)
+                        shown = shown || c->transform().localPosition().x == 100.0f * static_cast<float>(i);
+                    if (!shown) continue;
+                    if (!live.empty()) live += ' ';
+                    live += static_cast<char>('1' + i);
+                }
             },
             [](const std::string& v) { return v.empty() ? std::string("no circle on screen") : "circles on screen: " + v; },
             true);
-        run.watchPart(scene->playerAnimator, "player animator", [](Animator& a) { return stateOf(a); },
+        run.watchPart(scene->playerAnimator, "player animator", [](Animator& a, std::string& out) { stateOf(a, out); },
                       [](const std::string& v) { return "player animator " + v; });
-        run.watchPart(scene->enemyAnimator, "enemy animator", [](Animator& a) { return stateOf(a); },
+        run.watchPart(scene->enemyAnimator, "enemy animator", [](Animator& a, std::string& out) { stateOf(a, out); },
                       [](const std::string& v) { return "enemy animator " + v; });
         scene->trigger->OnPlayerEnter.addListener([&run](GameObject& p) { run.note(p.name() + " enters the submission volume"); });
         scene->trigger->OnExecute.addListener([&run](GameObject& p) {

@@ -1,8 +1,73 @@
 #include "platform/core/Routine.h"
 
+#include <bit>
+#include <mutex>
+#include <new>
+
 #include "platform/core/Engine.h"
 
 namespace platform {
+
+namespace {
+
+// Frames of up to 16 KiB are kept by power-of-two size class; larger ones go straight to the heap.
+constexpr int kSmallestClass = 6;
+constexpr int kLargestClass = 14;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+struct FramePool {
+    std::mutex mutex;
+    FreeFrame* free[kLargestClass + 1] = {};
+};
+
+[[maybe_unused]] FramePool& framePool() {
+    static FramePool& p = *new FramePool;  // never destroyed: routines in static storage may end at exit
+    return p;
+}
+
+[[maybe_unused]] int frameClass(std::size_t size) {
+    int c = static_cast<int>(std::bit_width(size - 1));
+    return c < kSmallestClass ? kSmallestClass : c;
+}
+
+}  // namespace
+
+// Under the sanitizer every frame is its own heap block of its exact size, so it sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+void* Routine::promise_type::operator new(std::size_t size) { return ::operator new(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t) noexcept { ::operator delete(frame); }
+#else
+void* Routine::promise_type::operator new(std::size_t size) {
+    const int c = frameClass(size);
+    if (c > kLargestClass) return ::operator new(size);
+    {
+        FramePool& p = framePool();
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (FreeFrame* f = p.free[c]) {
+            p.free[c] = f->next;
+            return f;
+        }
+    }
+    return ::operator new(std::size_t{1} << c);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const int c = frameClass(size);
+    if (c > kLargestClass) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& p = framePool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = p.free[c];
+    p.free[c] = f;
+}
+#endif
 
 bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     // The parent holds the child until it ends; the runner always steps the innermost routine.

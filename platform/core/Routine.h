@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -23,6 +24,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        /// Coroutine frames come from free lists by size class, so starting a routine in steady play does not
+        /// reach the heap once a frame of its size has been freed.
+        static void* operator new(std::size_t size);
+        /// Gives the frame back to its free list.
+        static void operator delete(void* frame, std::size_t size) noexcept;
         ~promise_type() {
             if (child) child.destroy();
         }

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
@@ -250,7 +251,7 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : EngineService(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : EngineService(engine), impl_((BulletBlockPool::install(), std::make_unique<Impl>())) {
     impl_->world->setGravity(bt(gravity_));
 }
 
