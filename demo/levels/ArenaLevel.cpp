@@ -327,6 +327,8 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         run.watchPart(anim, name, [](Animator& an) -> const std::string& { return an.currentStateName(0); },
                       [name](const std::string& v) { return name + " animator: " + v; });
     }
+    // Tracks are only drawn: without a picture nothing is kept.
+    if (run.options().svgPath.empty()) return;
     a->enemyPaths.resize(a->enemies.size());
     run.everyFrame([a] {
         auto sample = [](std::vector<Vector2>& path, const Vector3& p) {

@@ -444,6 +444,8 @@ DemoLevel menuLevel() {
             if (!s.player) return;
             float t = run.now();
             if (t > 5.0f && t <= 7.0f) s.player->translate({2.2f * run.options().dt, 0, 0});
+            // The path is only drawn: without a top view nothing is kept.
+            if (run.options().svgPath.empty()) return;
             if (s.playerPath.empty() || Vector3::distance(s.playerPath.back(), s.player->position()) > 0.25f)
                 s.playerPath.push_back(s.player->position());
         });
