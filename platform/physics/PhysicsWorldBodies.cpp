@@ -56,6 +56,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.state_ = nullptr;
     if (st->moveQueued) std::erase(impl_->moves, st);
     if (st->written) std::erase(impl_->written, st);
+    impl_->setDynamic(*st, false);
     GameObject& go = rb.gameObject();
     PhysicsRecord* obj = Impl::recordOf(go);
     impl_->unlistPart(*obj, st);
@@ -83,6 +84,7 @@ void PhysicsWorld::rebuildBody(RigidBodyState& st) {
     b->setUserPointer(st.primary ? st.primary->collider : nullptr);
     bool kinematic = rb.isKinematic();
     st.kinematic = kinematic;
+    impl_->setDynamic(st, !kinematic);
     if (b->isKinematicObject() && !kinematic) {
         // The velocity a kinematic body got from its scripted motion must not launch it.
         b->setLinearVelocity(btVector3(0, 0, 0));

@@ -39,6 +39,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsRecord>> records;
     std::vector<RigidBodyState*> moves;    // bodies with a movePosition/moveRotation for the next step
     std::vector<RigidBodyState*> written;  // bodies whose pose this step wrote to their transforms
+    std::vector<RigidBodyState*> dynamics;  // bodies that are not kinematic, in no order
+    std::vector<RigidBodyState*> due;       // bodies whose pose is written back after the step
     std::uint64_t nextSerial = 1;
     std::vector<Pair> pairs, nextPairs;
     std::vector<Event> events;
@@ -70,6 +72,21 @@ struct PhysicsWorld::Impl {
             list[i]->index = i;
         }
         list.pop_back();
+    }
+
+    /// Keeps the list of dynamic bodies in step with the body's kind.
+    void setDynamic(RigidBodyState& st, bool dynamic) {
+        if (dynamic == (st.dynamicIndex >= 0)) return;
+        if (dynamic) {
+            st.dynamicIndex = static_cast<long>(dynamics.size());
+            dynamics.push_back(&st);
+            return;
+        }
+        auto i = static_cast<std::size_t>(st.dynamicIndex);
+        dynamics[i] = dynamics.back();
+        dynamics[i]->dynamicIndex = st.dynamicIndex;
+        dynamics.pop_back();
+        st.dynamicIndex = -1;
     }
 
     bool filter(const Collider* c, LayerMask mask, bool hitTriggers) const {

@@ -76,11 +76,17 @@ void PhysicsWorld::physicsStep(float dt) {
     moves.clear();
     impl_->world->stepSimulation(dt, 0);
     updateTriggers();
-    for (auto& body : impl_->bodies) {
-        RigidBodyState* st = body.get();
+    // Only awake dynamic bodies and moved ones have a new pose: kinematic bodies go only where they are put.
+    // They are written in the world's order of bodies.
+    auto& due = impl_->due;
+    due.assign(impl_->written.begin(), impl_->written.end());
+    for (RigidBodyState* st : impl_->dynamics)
+        if (!st->written && st->body->isActive()) due.push_back(st);
+    std::sort(due.begin(), due.end(), [](const RigidBodyState* a, const RigidBodyState* b) {
+        return a->index < b->index;
+    });
+    for (RigidBodyState* st : due) {
         if (!st->inWorld) continue;
-        // Only awake dynamic bodies and moved ones have a new pose: kinematic bodies go only where they are put.
-        if (!st->written && (st->kinematic || !st->body->isActive())) continue;
         const btTransform& w = st->body->getWorldTransform();
         Quaternion q = fromBt(w.getRotation());
         Vector3 offset = st->primary ? st->primary->offset : Vector3::zero();

@@ -18,6 +18,7 @@ struct RigidBodyState {
     bool kinematic = false;   // as the body was last built
     bool written = false;     // pose written to the transform by this step
     bool moveQueued = false;  // in the world's list of bodies with a move for the next step
+    long dynamicIndex = -1;   // place in the world's list of dynamic bodies, or -1
 };
 
 inline btCollisionObject* ColliderBody::active() const {
