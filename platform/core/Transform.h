@@ -66,9 +66,9 @@ public:
 
     /// Count of pose changes (this or a parent); grows whenever the world pose may have changed.
     std::uint64_t poseVersion() const;
-    /// Transforms whose pose changed since the last drain (their descendants moved too); a write of the value
-    /// already held changes nothing and marks nothing. The physics world
-    /// drains it at each step and on syncTransforms; the callback must not change transforms.
+    /// Transforms whose pose changed since the last drain (their descendants moved too); writing the value already
+    /// held marks nothing. The physics world drains it at each step and on syncTransforms; the callback must not
+    /// change transforms.
     template <class F>
     static void drainMoved(F&& onMoved) {
         auto& list = movedList();

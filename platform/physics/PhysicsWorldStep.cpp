@@ -35,8 +35,7 @@ void PhysicsWorld::syncObject(Transform& t) {
             }
         } else if (RigidBodyState* st = part.body) {
             if (st->primary || st->written) continue;
-            const Transform& bt = st->rb->transform();
-            teleport(*impl_->world, *st->body, btTransform(backend::bt(bt.rotation()), backend::bt(bt.position())));
+            teleport(*impl_->world, *st->body, btTransform(bt(t.rotation()), bt(t.position())));
         }
     }
 }
