@@ -1,10 +1,10 @@
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
-
 // Rigid bodies: joining and leaving the world, the shape they carry, and their pose, velocity and sleep.
 
 namespace platform {

@@ -1,3 +1,5 @@
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,9 +9,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/ClosestConvexHit.h"
 #include "platform/physics/ContactCollector.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
-
 // The character controller's collide-and-slide: capsule sweeps with a skin gap, a step up low ledges, and a
 // depenetration pass.
 

@@ -1,12 +1,12 @@
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
-
 // Colliders joining, leaving and changing in the world, and the sorting of an object's colliders between its
 // rigid body and collision objects of their own.
 

@@ -1,15 +1,15 @@
-#include <algorithm>
-
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/AabbVisitor.h"
-#include "platform/physics/ContactCollector.h"
-#include "platform/physics/ClosestConvexHit.h"
-#include "platform/physics/PhysicsWorldImpl.h"
-#include "platform/physics/RayVisitor.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
+
+#include "platform/physics/AabbVisitor.h"
+#include "platform/physics/ClosestConvexHit.h"
+#include "platform/physics/ContactCollector.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/RayVisitor.h"
 // Queries: Bullet's broadphase picks the candidates, in its order; the exact tests are ours where Bullet's are
 // not exact enough.
 

@@ -1,11 +1,11 @@
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
-
 // Keeping the world in step with the transforms, and the physics step itself.
 
 namespace platform {

@@ -1,10 +1,10 @@
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
-
 // Trigger pairs: found from the dispatcher's manifolds after each step, diffed against the previous step, and
 // delivered from a buffered list after the step.
 
