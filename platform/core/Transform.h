@@ -59,10 +59,16 @@ public:
     bool isChildOf(const Transform& other) const;
     int siblingIndex() const;
 
+    /// Opaque slot of the physics world: its record of this object's colliders and bodies (null when none).
+    void* physicsRecord() const { return physicsRecord_; }
+    /// Set only by the physics world, when the object's first part joins it and when the last leaves.
+    void setPhysicsRecord(void* record) { physicsRecord_ = record; }
+
     /// Count of pose changes (this or a parent); grows whenever the world pose may have changed.
     std::uint64_t poseVersion() const;
-    /// Transforms whose pose was set since the last drain (their descendants moved too). The physics world
-    /// drains it at each step and on syncTransforms; the callback must not change transforms.
+    /// Transforms whose pose changed since the last drain (their descendants moved too); writing the value already
+    /// held marks nothing. The physics world drains it at each step and on syncTransforms; the callback must not
+    /// change transforms.
     template <class F>
     static void drainMoved(F&& onMoved) {
         auto& list = movedList();
@@ -88,6 +94,7 @@ private:
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
     long movedIndex_ = -1;
+    void* physicsRecord_ = nullptr;
 
 public:
     ~Transform() override;

@@ -20,6 +20,7 @@ class CharacterController;
 class Transform;
 class GameObject;
 struct RigidBodyState;
+struct PhysicsRecord;
 
 /// The engine's physics world (obtained by engine.service<PhysicsWorld>()). Each physics step it pushes moved
 /// transforms to the backend, steps the simulation, writes dynamic bodies back to their transforms, then delivers
@@ -52,6 +53,9 @@ public:
     Vector3 gravity() const { return gravity_; }
     void setGravity(const Vector3& g);
 
+    /// The first live (registered) character controller on the object, or null; no lookup.
+    static CharacterController* characterOn(const GameObject& go);
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -76,9 +80,10 @@ private:
     void addBodyForce(Rigidbody& rb, const Vector3& force, int mode);
     void setBodySleeping(Rigidbody& rb, bool sleeping);
     bool bodySleeping(const Rigidbody& rb) const;
-    void reconcile(GameObject& go);
+    void queueMove(RigidBodyState& st);
+    void reconcile(PhysicsRecord& obj);
     void rebuildBody(RigidBodyState& st);
-    void syncObject(GameObject& go);
+    void syncObject(Transform& t);
     void syncTree(Transform& t);
     void updateTriggers();
     void deliverEvents();

@@ -73,11 +73,13 @@ void Rigidbody::setRotation(const Quaternion& q) {
 void Rigidbody::movePosition(const Vector3& p) {
     hasMovePosition_ = true;
     movePosition_ = p;
+    if (world_) world_->queueMove(*state_);
 }
 
 void Rigidbody::moveRotation(const Quaternion& q) {
     hasMoveRotation_ = true;
     moveRotation_ = q.normalized();
+    if (world_) world_->queueMove(*state_);
 }
 
 void Rigidbody::addForce(const Vector3& force, ForceMode mode) {

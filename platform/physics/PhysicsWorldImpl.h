@@ -1,0 +1,100 @@
+#pragma once
+// Internal to the physics world: the Bullet world and the records of everything registered in it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/physics/ColliderBody.h"
+#include "platform/physics/PairFilter.h"
+#include "platform/physics/PhysicsRecord.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBodyState.h"
+
+namespace platform {
+
+struct PhysicsWorld::Impl {
+    struct Pair {
+        std::uint64_t a, b;
+        ColliderBody* ca;
+        ColliderBody* cb;
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+    struct Event {
+        Collider* a;
+        Collider* b;
+        bool enter;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btEmptyShape emptyShape;
+    backend::PairFilter pairFilter;
+    std::vector<std::unique_ptr<ColliderBody>> colliders;
+    std::vector<std::unique_ptr<RigidBodyState>> bodies;
+    std::vector<std::unique_ptr<PhysicsRecord>> records;
+    std::vector<RigidBodyState*> moves;    // bodies with a movePosition/moveRotation for the next step
+    std::vector<RigidBodyState*> written;  // bodies whose pose this step wrote to their transforms
+    std::vector<RigidBodyState*> dynamics;  // bodies that are not kinematic, in no order
+    std::vector<RigidBodyState*> due;       // bodies whose pose is written back after the step
+    std::uint64_t nextSerial = 1;
+    std::vector<Pair> pairs, nextPairs;
+    std::vector<Event> events;
+    bool delivering = false;
+    std::size_t pendingFrom = 0;  // events from here on have not started to be delivered
+    mutable std::vector<const Collider*> excluded;
+    // Declared last so it goes first: the world must die before the broadphase, dispatcher and solver.
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    Impl();
+    ~Impl();
+
+    /// The record of an object, made when its first part registers.
+    PhysicsRecord& recordFor(GameObject& go);
+    /// Re-reads the object's registered parts in component order (a part joined).
+    void relist(PhysicsRecord& rec);
+    /// Takes one part out of the record, and the record away with its last part.
+    void unlistPart(PhysicsRecord& rec, const void* part);
+    static PhysicsRecord* recordOf(const GameObject& go) {
+        return static_cast<PhysicsRecord*>(go.transform().physicsRecord());
+    }
+
+    // Unordered removal: nothing depends on the lists' order, and scenes remove thousands at once.
+    template <class T>
+    static void unlist(std::vector<std::unique_ptr<T>>& list, T* item) {
+        std::size_t i = item->index;
+        if (i + 1 != list.size()) {
+            list[i] = std::move(list.back());
+            list[i]->index = i;
+        }
+        list.pop_back();
+    }
+
+    /// Keeps the list of dynamic bodies in step with the body's kind.
+    void setDynamic(RigidBodyState& st, bool dynamic) {
+        if (dynamic == (st.dynamicIndex >= 0)) return;
+        if (dynamic) {
+            st.dynamicIndex = static_cast<long>(dynamics.size());
+            dynamics.push_back(&st);
+            return;
+        }
+        auto i = static_cast<std::size_t>(st.dynamicIndex);
+        dynamics[i] = dynamics.back();
+        dynamics[i]->dynamicIndex = st.dynamicIndex;
+        dynamics.pop_back();
+        st.dynamicIndex = -1;
+    }
+
+    bool filter(const Collider* c, LayerMask mask, bool hitTriggers) const {
+        if (!c || !c->gameObject().activeInHierarchy()) return false;
+        if (!mask.contains(c->gameObject().layer())) return false;
+        if (c->isTrigger() && !hitTriggers) return false;
+        return true;
+    }
+};
+
+}  // namespace platform
