@@ -18,24 +18,13 @@
 #include "platform/storage/Preferences.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/TempDataDirectory.h"
+#include "support/FileText.h"
 
 using namespace platform;
 
 // What the store finds on disk that it did not write, or left behind by a writer that was killed.
 
 namespace {
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
 std::set<std::string> namesIn(const std::filesystem::path& dir) {
     std::set<std::string> names;
     for (auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());

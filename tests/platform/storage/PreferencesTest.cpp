@@ -10,22 +10,11 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/TempDataDirectory.h"
+#include "support/FileText.h"
 
 using namespace platform;
 
 namespace {
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
 int filesIn(const std::filesystem::path& dir) {
     int n = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir)) ++n;
