@@ -140,7 +140,6 @@ void Engine::activationChanged(GameObject& object) { refreshActivation(object); 
 
 void Engine::refreshActivation(GameObject& go) {
     bool active = go.activeInHierarchy();
-    go.lastActiveInHierarchy_ = active;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.isDestroyed() || !c.callbacks_) continue;
@@ -173,6 +172,7 @@ bool Engine::inPending(const Component& c) const {
 void Engine::destroy(GameObject& object) {
     if (object.isDestroyed()) return;
     object.transform().detachFromParent();
+    object.refreshActiveInHierarchy();
     destroyTree(object);
 }
 
@@ -358,7 +358,10 @@ void Engine::reclaim() {
     }
     for (GameObject* go : doomed) {
         // A live object parented here after the destruction becomes a root.
-        for (Transform* kid : go->transform().children_) kid->parent_ = nullptr;
+        for (Transform* kid : go->transform().children_) {
+            kid->parent_ = nullptr;
+            if (!kid->gameObject().isDestroyed()) kid->gameObject().refreshActiveInHierarchy();
+        }
         go->transform().children_.clear();
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); });

@@ -24,15 +24,16 @@ void GameObject::setPersistent(bool p) {
     persistent_ = p;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* parent = transform_->parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_->children()) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    refreshActiveInHierarchy();
     engine_->activationChanged(*this);
 }
 
