@@ -159,10 +159,17 @@ void Engine::refreshActivation(GameObject& go) {
             if (!active) routines_.stopAll(&c);
         }
     }
-    // Copy: a callback may re-parent.
-    std::vector<Transform*> kids = go.transform().children();
-    for (Transform* k : kids)
-        if (!k->gameObject().isDestroyed()) refreshActivation(k->gameObject());
+    // A snapshot, since a callback may re-parent: kept on a shared stack that nested calls grow and give back, so
+    // a steady toggle reuses its memory.
+    const auto& children = go.transform().children();
+    const std::size_t from = activationKids_.size();
+    activationKids_.insert(activationKids_.end(), children.begin(), children.end());
+    const std::size_t to = activationKids_.size();
+    for (std::size_t i = from; i < to; ++i) {
+        GameObject& kid = activationKids_[i]->gameObject();
+        if (!kid.isDestroyed()) refreshActivation(kid);
+    }
+    activationKids_.resize(from);
 }
 
 bool Engine::inPending(const Component& c) const {
