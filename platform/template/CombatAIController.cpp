@@ -1,6 +1,7 @@
 #include "platform/template/CombatAIController.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,11 @@ namespace platform {
 namespace {
 // Game-clock comparisons tolerate the rounding of the float clock read.
 constexpr float kTimeTolerance = 1e-4f;
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 void CombatAIController::onStart() {
@@ -58,7 +64,7 @@ void CombatAIController::onUpdate() {
     Vector3 toTarget = target->position() - transform().position();
     toTarget.y = 0.0f;
     float distance = toTarget.magnitude();
-    if (distance > 1e-4f) transform().setRotation(Quaternion::lookRotation(toTarget / distance));
+    if (distance > 1e-4f) face(toTarget / distance);
     float range = combatRange();
     if (distance > range) {
         float step = std::min(moveSpeed * Time::deltaTime(), distance - range);
@@ -67,6 +73,18 @@ void CombatAIController::onUpdate() {
     }
     if (now + kTimeTolerance < attackTimer) return;
     if (canAttack()) startAttack(now);
+}
+
+void CombatAIController::face(const Vector3& direction) {
+    // Standing still, the direction repeats bit for bit every frame: if the root transform still holds the turn
+    // it made from it, turning again would compute the same rotation and change nothing.
+    Transform& t = transform();
+    if (faced_ && !t.parent() && sameBits(direction, facedDirection_) && sameBits(t.localRotation(), facedRotation_))
+        return;
+    t.setRotation(Quaternion::lookRotation(direction));
+    faced_ = !t.parent();
+    facedDirection_ = direction;
+    facedRotation_ = t.localRotation();
 }
 
 void CombatAIController::startAttack(float now) {
