@@ -64,7 +64,7 @@ void CombatAIController::onUpdate() {
     Vector3 toTarget = target->position() - transform().position();
     toTarget.y = 0.0f;
     float distance = toTarget.magnitude();
-    if (distance > 1e-4f) face(toTarget / distance);
+    if (distance > 1e-4f) face(toTarget, distance);
     float range = combatRange();
     if (distance > range) {
         float step = std::min(moveSpeed * Time::deltaTime(), distance - range);
@@ -75,15 +75,17 @@ void CombatAIController::onUpdate() {
     if (canAttack()) startAttack(now);
 }
 
-void CombatAIController::face(const Vector3& direction) {
-    // Standing still, the direction repeats bit for bit every frame: if the root transform still holds the turn
-    // it made from it, turning again would compute the same rotation and change nothing.
+void CombatAIController::face(const Vector3& toTarget, float distance) {
+    // Standing still, the offset repeats bit for bit every frame: if the root transform still holds the turn it
+    // made from it, turning again would compute the same rotation and change nothing.
     Transform& t = transform();
-    if (faced_ && !t.parent() && sameBits(direction, facedDirection_) && sameBits(t.localRotation(), facedRotation_))
+    if (faced_ && !t.parent() && sameBits(toTarget, facedOffset_) && sameBits(distance, facedDistance_) &&
+        sameBits(t.localRotation(), facedRotation_))
         return;
-    t.setRotation(Quaternion::lookRotation(direction));
+    t.setRotation(Quaternion::lookRotation(toTarget / distance));
     faced_ = !t.parent();
-    facedDirection_ = direction;
+    facedOffset_ = toTarget;
+    facedDistance_ = distance;
     facedRotation_ = t.localRotation();
 }
 

@@ -67,15 +67,17 @@ protected:
 
 private:
     void refreshReferences();
-    void face(const Vector3& direction);
+    void face(const Vector3& toTarget, float distance);
     void startAttack(float now);
     void endAttack();
 
     bool attacking_ = false;
     float attackEndTime_ = 0;
-    // The last turn: the direction it faced and the local rotation it left, valid while the transform is a root.
+    // The last turn: the offset to the target it faced and the local rotation it left, valid while the transform
+    // is a root.
     bool faced_ = false;
-    Vector3 facedDirection_;
+    Vector3 facedOffset_;
+    float facedDistance_ = 0;
     Quaternion facedRotation_;
     Transform* targetSeen_ = nullptr;
     Ref<Transform> targetRef_;
