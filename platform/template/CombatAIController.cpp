@@ -76,16 +76,19 @@ void CombatAIController::onUpdate() {
 }
 
 void CombatAIController::face(const Vector3& toTarget, float distance) {
-    // Standing still, the offset repeats bit for bit every frame: if the root transform still holds the turn it
-    // made from it, turning again would compute the same rotation and change nothing.
+    // Standing still the offset repeats bit for bit, and walking straight at the target often the direction does:
+    // if the root transform still holds the turn made from that direction, turning again would compute the same
+    // rotation and change nothing.
     Transform& t = transform();
-    if (faced_ && !t.parent() && sameBits(toTarget, facedOffset_) && sameBits(distance, facedDistance_) &&
-        sameBits(t.localRotation(), facedRotation_))
-        return;
-    t.setRotation(Quaternion::lookRotation(toTarget / distance));
-    faced_ = !t.parent();
+    const bool held = faced_ && !t.parent() && sameBits(t.localRotation(), facedRotation_);
+    if (held && sameBits(toTarget, facedOffset_) && sameBits(distance, facedDistance_)) return;
+    const Vector3 direction = toTarget / distance;
     facedOffset_ = toTarget;
     facedDistance_ = distance;
+    if (held && sameBits(direction, facedDirection_)) return;
+    t.setRotation(Quaternion::lookRotation(direction));
+    faced_ = !t.parent();
+    facedDirection_ = direction;
     facedRotation_ = t.localRotation();
 }
 

@@ -73,12 +73,13 @@ private:
 
     bool attacking_ = false;
     float attackEndTime_ = 0;
-    // The last turn: the offset to the target it faced and the local rotation it left, valid while the transform
-    // is a root.
+    // The last turn: the direction it faced and the local rotation it left, valid while the transform is a root;
+    // and the offset and distance the direction was last divided from.
     bool faced_ = false;
+    Vector3 facedDirection_;
+    Quaternion facedRotation_;
     Vector3 facedOffset_;
     float facedDistance_ = 0;
-    Quaternion facedRotation_;
     Transform* targetSeen_ = nullptr;
     Ref<Transform> targetRef_;
     Animator* animatorSeen_ = nullptr;
