@@ -30,9 +30,9 @@ void AICombatManager::Unregister(CombatAIController* ai) {
 
 bool AICombatManager::RequestAttack(CombatAIController* ai) {
     if (Time::time() < nextAttackTime) return false;
-    Ref<CombatAIController> ref(ai);
-    if (currentAttacker) return currentAttacker == ref;
-    currentAttacker = ref;
+    // One lookup: a live attacker is the asker only when it is the same object.
+    if (CombatAIController* attacker = currentAttacker.get()) return attacker == ai;
+    currentAttacker = Ref<CombatAIController>(ai);
     return true;
 }
 

@@ -55,12 +55,12 @@ Transform* DirectionalEnemyFinder::FindClosestEnemyInDirection() {
         Transform& candidate = hits_[static_cast<std::size_t>(i)]->transform();
         Vector3 offset = candidate.position() - origin;
         float length = offset.magnitude();
+        // Only a nearer candidate can win, so the angle is asked of those alone.
+        if (!(length < bestDistance)) continue;
         Vector3 direction = length > 0.00001f ? offset / length : Vector3::zero();
         if (Vector3::angle(forward, direction) > halfAngle) continue;
-        if (length < bestDistance) {
-            bestDistance = length;
-            result = &candidate;
-        }
+        bestDistance = length;
+        result = &candidate;
     }
     return result;
 }

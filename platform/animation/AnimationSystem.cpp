@@ -23,13 +23,19 @@ void AnimationSystem::animationStage(float dt) {
     stepping_ = true;
     // Animators created by a clip event wait for the next stage.
     std::size_t n = animators_.size();
+    bool gone = false;
     for (std::size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i].get();
-        if (!a || !a->isActiveAndEnabled()) continue;
+        if (!a) {
+            gone = true;
+            continue;
+        }
+        if (!a->isActiveAndEnabled()) continue;
         a->advance(dt);
     }
     stepping_ = false;
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.alive(); });
+    // One that goes during the walk, after its turn, is found and dropped at the next stage.
+    if (gone) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.alive(); });
 }
 
 }  // namespace platform

@@ -6,8 +6,6 @@
 
 namespace platform {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !isDestroyed() && gameObject_->activeInHierarchy();
 }

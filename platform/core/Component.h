@@ -34,7 +34,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     /// The component's own switch; callbacks run only while it is on and its object is active in the hierarchy.
     bool enabled() const { return enabled_; }
     /// Switches the component; runs onEnable/onDisable when that changes whether it is live.
@@ -98,6 +98,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept beside the object pointer: read on every frame path
     std::uint8_t overridden_ = 0;  // ComponentCallback bits; zero for transforms and pure data components
     bool callbacks_ = false;       // receivesCallbacks(), read once when added
     bool enabled_ = true;

@@ -140,7 +140,6 @@ void Engine::activationChanged(GameObject& object) { refreshActivation(object); 
 
 void Engine::refreshActivation(GameObject& go) {
     bool active = go.activeInHierarchy();
-    go.lastActiveInHierarchy_ = active;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.isDestroyed() || !c.callbacks_) continue;
@@ -160,10 +159,17 @@ void Engine::refreshActivation(GameObject& go) {
             if (!active) routines_.stopAll(&c);
         }
     }
-    // Copy: a callback may re-parent.
-    std::vector<Transform*> kids = go.transform().children();
-    for (Transform* k : kids)
-        if (!k->gameObject().isDestroyed()) refreshActivation(k->gameObject());
+    // A snapshot, since a callback may re-parent: kept on a shared stack that nested calls grow and give back, so
+    // a steady toggle reuses its memory.
+    const auto& children = go.transform().children();
+    const std::size_t from = activationKids_.size();
+    activationKids_.insert(activationKids_.end(), children.begin(), children.end());
+    const std::size_t to = activationKids_.size();
+    for (std::size_t i = from; i < to; ++i) {
+        GameObject& kid = activationKids_[i]->gameObject();
+        if (!kid.isDestroyed()) refreshActivation(kid);
+    }
+    activationKids_.resize(from);
 }
 
 bool Engine::inPending(const Component& c) const {
@@ -173,6 +179,7 @@ bool Engine::inPending(const Component& c) const {
 void Engine::destroy(GameObject& object) {
     if (object.isDestroyed()) return;
     object.transform().detachFromParent();
+    object.refreshActiveInHierarchy();
     destroyTree(object);
 }
 
@@ -358,7 +365,10 @@ void Engine::reclaim() {
     }
     for (GameObject* go : doomed) {
         // A live object parented here after the destruction becomes a root.
-        for (Transform* kid : go->transform().children_) kid->parent_ = nullptr;
+        for (Transform* kid : go->transform().children_) {
+            kid->parent_ = nullptr;
+            if (!kid->gameObject().isDestroyed()) kid->gameObject().refreshActiveInHierarchy();
+        }
         go->transform().children_.clear();
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); });

@@ -161,6 +161,7 @@ private:
     std::vector<Component*> physicsStepList_;
     std::vector<Component*> guiPassList_;
     std::vector<Component*> pendingCreate_;  // added, creation step not run yet
+    std::vector<Transform*> activationKids_;  // children snapshots of the activation walks in progress
     std::vector<Ref<Component>> startQueue_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> doomedComponents_;

@@ -7,6 +7,7 @@ namespace platform {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
+    t->transform_ = t.get();
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
@@ -24,15 +25,16 @@ void GameObject::setPersistent(bool p) {
     persistent_ = p;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* parent = transform_->parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_->children()) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    refreshActiveInHierarchy();
     engine_->activationChanged(*this);
 }
 
@@ -40,6 +42,7 @@ void GameObject::hierarchyChanged() { engine_->activationChanged(*this); }
 
 void GameObject::attach(std::unique_ptr<Component> c, std::uint8_t overridden) {
     c->gameObject_ = this;
+    c->transform_ = transform_;
     c->callbacks_ = c->receivesCallbacks();
     c->overridden_ = c->callbacks_ ? overridden : std::uint8_t{0};
     Component& ref = *c;

@@ -37,8 +37,8 @@ public:
     Engine& engine() const { return *engine_; }
 
     bool activeSelf() const { return activeSelf_; }
-    /// Own flag and every parent's.
-    bool activeInHierarchy() const;
+    /// Own flag and every parent's (kept up to date on activation and re-parenting, so reading it is cheap).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Switches the object; components of the subtree get onEnable/onDisable, and deactivation stops their routines.
     void setActive(bool on);
 
@@ -109,7 +109,11 @@ public:
 
 private:
     friend class Engine;
+    friend class Transform;
     void attach(std::unique_ptr<Component> c, std::uint8_t overridden);
+    // Recomputes the cached flag of this object and its subtree from the own flags and the parent's; runs before
+    // any activation callback, so every callback reads the new state of the whole subtree.
+    void refreshActiveInHierarchy();
 
     Engine* engine_;
     std::string name_;
@@ -117,7 +121,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool persistent_ = false;
-    bool lastActiveInHierarchy_ = true;
+    bool activeInHierarchy_ = true;
     Transform* transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -5,11 +5,7 @@
 namespace platform {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-    bool used = false;
-};
+using Slot = ObjectTable::Slot;
 struct Table {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeList;
@@ -23,16 +19,6 @@ std::uint32_t indexOf(std::uint64_t h) { return static_cast<std::uint32_t>(h & 0
 std::uint32_t generationOf(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
 }  // namespace
 
-Object* ObjectTable::lookup(std::uint64_t handle) {
-    if (handle == 0) return nullptr;
-    auto& t = table();
-    std::uint32_t i = indexOf(handle);
-    if (i >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[i];
-    if (s.generation != generationOf(handle)) return nullptr;
-    return s.object;
-}
-
 std::uint64_t ObjectTable::acquire(Object* object) {
     auto& t = table();
     std::uint32_t i;
@@ -42,6 +28,8 @@ std::uint64_t ObjectTable::acquire(Object* object) {
     } else {
         i = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
+        slots_ = t.slots.data();
+        count_ = static_cast<std::uint32_t>(t.slots.size());
     }
     Slot& s = t.slots[i];
     s.object = object;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,13 +32,35 @@ private:
 /// The table of object slots behind every handle. A slot's generation changes when its object dies.
 class ObjectTable {
 public:
+    /// One slot: the object (null once destroyed) and the generation its handles must carry.
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+        bool used = false;
+    };
+
     /// The live object of a handle value, or nullptr for zero, a destroyed object or a reused slot.
-    static Object* lookup(std::uint64_t handle);
+    static Object* lookup(std::uint64_t handle) {
+        // Zero wraps to the largest index, which no table reaches.
+        std::uint32_t i = static_cast<std::uint32_t>(handle & 0xffffffffu) - 1u;
+        if (i >= count_) return nullptr;
+        const Slot& s = slots_[i];
+        if (s.generation != static_cast<std::uint32_t>(handle >> 32)) return nullptr;
+        return s.object;
+    }
+    /// Takes a slot for a new object and returns its handle value.
     static std::uint64_t acquire(Object* object);
+    /// Makes the handle's object absent; the slot stays taken until release.
     static void kill(std::uint64_t handle);
+    /// Frees the slot and changes its generation, so old handles stay dead.
     static void release(std::uint64_t handle);
     /// Number of slots in use (tests check that destroyed objects are reclaimed).
     static std::size_t liveCount();
+
+private:
+    // The table's storage, read inline by every handle lookup; republished whenever the table grows.
+    static inline const Slot* slots_ = nullptr;
+    static inline std::uint32_t count_ = 0;
 };
 
 }  // namespace platform

@@ -15,7 +15,10 @@ std::vector<Transform*>& Transform::movedList() {
 Transform::~Transform() {
     forgetMoved();
     detachFromParent();
-    for (Transform* c : children_) c->parent_ = nullptr;
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        c->gameObject().refreshActiveInHierarchy();
+    }
 }
 
 void Transform::forgetMoved() {
@@ -140,6 +143,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     detachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    gameObject().refreshActiveInHierarchy();
     if (keepWorldPose) {
         localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
         localRotation_ = parent_ ? (Quaternion::inverse(parent_->rotation()) * wr).normalized() : wr;

@@ -19,7 +19,16 @@ using namespace backend;
 
 bool PhysicsWorld::overlapsSphere(const Collider& c, const Vector3& center, float radius) const {
     using Kind = Collider::Geometry::Kind;
-    if (c.geometry_.kind != Kind::TriangleMesh) {
+    const Collider::Geometry& g = c.geometry_;
+    if (g.kind == Kind::Sphere && c.world_) {
+        // Collider::closestPoint's sphere case, in place: most candidates of a crowd are spheres.
+        Vector3 v = center - g.center;
+        float m = v.magnitude();
+        if (m <= g.radius) return true;
+        Vector3 p = g.center + v * (g.radius / m);
+        return (p - center).sqrMagnitude() <= radius * radius;
+    }
+    if (g.kind != Kind::TriangleMesh) {
         Vector3 p = c.closestPoint(center);
         return (p - center).sqrMagnitude() <= radius * radius;
     }

@@ -59,9 +59,10 @@ namespace {
 void sendTrigger(GameObject& go, Collider& other, bool enter) {
     if (go.isDestroyed()) return;
     const auto& comps = go.components();
+    const ComponentCallback callback = enter ? ComponentCallback::TriggerEnter : ComponentCallback::TriggerExit;
     for (std::size_t k = 0; k < comps.size(); ++k) {
         Component* c = comps[k].get();
-        if (!c->receivesCallbacks() || !c->isActiveAndEnabled()) continue;
+        if (!c->overrides(callback) || !c->isActiveAndEnabled()) continue;
         if (enter) c->onTriggerEnter(other);
         else c->onTriggerExit(other);
         if (go.isDestroyed()) return;

@@ -1,6 +1,7 @@
 #include "platform/template/CombatAIController.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,11 @@ namespace platform {
 namespace {
 // Game-clock comparisons tolerate the rounding of the float clock read.
 constexpr float kTimeTolerance = 1e-4f;
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 void CombatAIController::onStart() {
@@ -58,7 +64,7 @@ void CombatAIController::onUpdate() {
     Vector3 toTarget = target->position() - transform().position();
     toTarget.y = 0.0f;
     float distance = toTarget.magnitude();
-    if (distance > 1e-4f) transform().setRotation(Quaternion::lookRotation(toTarget / distance));
+    if (distance > 1e-4f) face(toTarget, distance);
     float range = combatRange();
     if (distance > range) {
         float step = std::min(moveSpeed * Time::deltaTime(), distance - range);
@@ -67,6 +73,23 @@ void CombatAIController::onUpdate() {
     }
     if (now + kTimeTolerance < attackTimer) return;
     if (canAttack()) startAttack(now);
+}
+
+void CombatAIController::face(const Vector3& toTarget, float distance) {
+    // Standing still the offset repeats bit for bit, and walking straight at the target often the direction does:
+    // if the root transform still holds the turn made from that direction, turning again would compute the same
+    // rotation and change nothing.
+    Transform& t = transform();
+    const bool held = faced_ && !t.parent() && sameBits(t.localRotation(), facedRotation_);
+    if (held && sameBits(toTarget, facedOffset_) && sameBits(distance, facedDistance_)) return;
+    const Vector3 direction = toTarget / distance;
+    facedOffset_ = toTarget;
+    facedDistance_ = distance;
+    if (held && sameBits(direction, facedDirection_)) return;
+    t.setRotation(Quaternion::lookRotation(direction));
+    faced_ = !t.parent();
+    facedDirection_ = direction;
+    facedRotation_ = t.localRotation();
 }
 
 void CombatAIController::startAttack(float now) {

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
 namespace platform {
@@ -66,11 +67,19 @@ protected:
 
 private:
     void refreshReferences();
+    void face(const Vector3& toTarget, float distance);
     void startAttack(float now);
     void endAttack();
 
     bool attacking_ = false;
     float attackEndTime_ = 0;
+    // The last turn: the direction it faced and the local rotation it left, valid while the transform is a root;
+    // and the offset and distance the direction was last divided from.
+    bool faced_ = false;
+    Vector3 facedDirection_;
+    Quaternion facedRotation_;
+    Vector3 facedOffset_;
+    float facedDistance_ = 0;
     Transform* targetSeen_ = nullptr;
     Ref<Transform> targetRef_;
     Animator* animatorSeen_ = nullptr;

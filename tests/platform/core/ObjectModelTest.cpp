@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/EventHook.h"
 #include "support/EngineFixture.h"
 
@@ -85,6 +88,79 @@ TEST_F(ObjectModelTest, SetParentKeepsOrReplacesTheWorldPose) {
     b.transform().setParent(nullptr, true);
     EXPECT_TRUE(b.activeInHierarchy());
     EXPECT_TRUE(b.transform().position() == Vector3(10, 0, -1));
+}
+
+namespace {
+// What active in hierarchy means: the own flag and every parent's.
+bool walkedActive(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (!t->gameObject().activeSelf()) return false;
+    return true;
+}
+// Records each switch on (+) and off (-) with what its object's child reads at that moment (1 active, 0 not).
+struct ChildWatcher : Component {
+    GameObject* child = nullptr;
+    std::string seen;
+    void note(char sign) {
+        if (!seen.empty()) seen += ' ';
+        seen += sign;
+        seen += child->activeInHierarchy() ? '1' : '0';
+    }
+    void onEnable() override { note('+'); }
+    void onDisable() override { note('-'); }
+};
+}  // namespace
+
+TEST_F(ObjectModelTest, ActiveInHierarchyFollowsActivationAndReparentingThroughTheWholeSubtree) {
+    auto& root = make("root");
+    auto& mid = make("mid", &root.transform());
+    auto& leaf = make("leaf", &mid.transform());
+    auto& other = make("other");
+    auto& watcher = mid.addComponent<ChildWatcher>();
+    watcher.child = &leaf;
+    step();  // creation: the first switch on
+    std::vector<GameObject*> all{&root, &mid, &leaf, &other};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    std::vector<Case> cases{
+        {"root off", [&] { root.setActive(false); }},
+        {"leaf moves under an active root", [&] { leaf.transform().setParent(&other.transform()); }},
+        {"leaf back under the inactive chain", [&] { leaf.transform().setParent(&mid.transform(), false); }},
+        {"root on", [&] { root.setActive(true); }},
+        {"mid off", [&] { mid.setActive(false); }},
+        {"other under mid", [&] { other.transform().setParent(&leaf.transform()); }},
+        {"mid on", [&] { mid.setActive(true); }},
+        {"leaf off, then its parent chain off and on", [&] {
+             leaf.setActive(false);
+             root.setActive(false);
+             root.setActive(true);
+         }},
+        {"leaf on, other to the top", [&] {
+             leaf.setActive(true);
+             other.transform().setParent(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (GameObject* go : all) EXPECT_EQ(go->activeInHierarchy(), walkedActive(*go)) << c.what << ": " << go->name();
+    }
+    // The whole subtree reads its new state before any callback runs.
+    EXPECT_EQ(watcher.seen, "+1 -0 +1 -0 +1 -0 +0");
+}
+
+TEST_F(ObjectModelTest, ChildrenOfADestroyedParentReadActiveOnceTheyAreRoots) {
+    auto& parent = make("parent");
+    auto& kept = make("kept");
+    parent.setActive(false);
+    engine.destroy(parent);
+    // Parented after the destruction: under an inactive parent until the reclaim makes it a root.
+    kept.transform().setParent(&parent.transform());
+    EXPECT_FALSE(kept.activeInHierarchy());
+    step();
+    EXPECT_EQ(kept.transform().parent(), nullptr);
+    EXPECT_TRUE(kept.activeInHierarchy());
 }
 
 TEST_F(ObjectModelTest, MessagesReachEveryComponentOfOneObjectOnly) {
