@@ -22,6 +22,10 @@ static_assert(sizeof(Header) == 16);
 constexpr std::uint32_t kCheck = 0x9e3779b9u;
 constexpr std::size_t kHeapAlignment = 16;  // what malloc guarantees here, and what the header keeps
 constexpr int kClasses = 64;
+// Blocks kept per size class. A step frees and takes back a few blocks of each size, far below this; a large world
+// torn down frees far more, and keeping those would leave the heap riddled with held blocks (every later
+// allocation of the process, not only the backend's, then pays for the fragmented heap).
+constexpr std::size_t kKeptPerClass = 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -30,6 +34,7 @@ struct FreeBlock {
 struct Pool {
     std::mutex mutex;
     FreeBlock* free[kClasses] = {};
+    std::size_t kept[kClasses] = {};
     std::size_t heapBlocks = 0;
 };
 
@@ -66,6 +71,7 @@ void* BulletBlockPool::allocate(std::size_t size, int alignment) {
         FreeBlock* head = p.free[sizeClass];
         if (head) {
             p.free[sizeClass] = head->next;
+            --p.kept[sizeClass];
             raw = head;
         } else {
             raw = std::malloc(std::size_t{1} << sizeClass);
@@ -89,10 +95,16 @@ void BulletBlockPool::release(void* block) {
     if (header->check != kCheck || header->sizeClass >= kClasses) std::abort();
     header->check = 0;
     auto* freed = static_cast<FreeBlock*>(header->raw);
+    const std::uint32_t sizeClass = header->sizeClass;
     Pool& p = pool();
     std::lock_guard<std::mutex> lock(p.mutex);
-    freed->next = p.free[header->sizeClass];
-    p.free[header->sizeClass] = freed;
+    if (p.kept[sizeClass] >= kKeptPerClass) {
+        std::free(freed);
+        return;
+    }
+    freed->next = p.free[sizeClass];
+    p.free[sizeClass] = freed;
+    ++p.kept[sizeClass];
 }
 
 std::size_t BulletBlockPool::heapBlocks() {

@@ -5,7 +5,8 @@ namespace platform {
 
 /// The physics backend's allocator: freed blocks are kept in free lists by power-of-two size class and handed out
 /// again, so a backend step that allocates and frees the same scratch arrays (the sorted copy of the overlapping
-/// pairs, broadphase nodes) reaches the heap only while its sizes still grow. Memory is never given back.
+/// pairs, broadphase nodes) reaches the heap only while its sizes still grow. Each class keeps a bounded number of
+/// free blocks; the rest (a large world torn down) go back to the heap.
 class BulletBlockPool {
 public:
     /// Routes every backend allocation through the pool; call before the first backend object is made. Repeated

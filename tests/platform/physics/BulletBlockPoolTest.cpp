@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/physics/BulletBlockPool.h"
 
@@ -30,4 +31,16 @@ TEST(BulletBlockPool, FreedBlocksComeBackForTheSameSizeClassAligned) {
         BulletBlockPool::release(again);
     }
     BulletBlockPool::release(nullptr);
+}
+
+TEST(BulletBlockPool, KeepsABoundedNumberOfFreeBlocksAndGivesTheRestBack) {
+    // A large world torn down frees many more blocks of a size than a step reuses: only the bound is kept.
+    constexpr std::size_t kKept = 1024, kExtra = 100;
+    std::vector<void*> blocks(kKept + kExtra);
+    for (void*& b : blocks) b = BulletBlockPool::allocate(5000, 16);
+    for (void* b : blocks) BulletBlockPool::release(b);
+    const std::size_t misses = BulletBlockPool::heapBlocks();
+    for (void*& b : blocks) b = BulletBlockPool::allocate(5000, 16);
+    EXPECT_EQ(BulletBlockPool::heapBlocks(), misses + kExtra);
+    for (void* b : blocks) BulletBlockPool::release(b);
 }
