@@ -279,32 +279,30 @@ void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
     if (!holder || !holder->record) return;
     const std::shared_ptr<CourseRecord> record = holder->record;
 
-    const platform::Color volumeColor = kVolumeColor, ropeColor = kRopeColor, rideColor = kRideColor,
-                          walkColor = kWalkColor;
 
     for (const auto& v : record->volumes) {
         if (!v) continue;
         const Vector3 c = v->boundsCenter(), e = v->boundsExtents();
-        svg.rect({c.x - e.x, c.z - e.z}, {c.x + e.x, c.z + e.z}, volumeColor, false, 1);
+        svg.rect({c.x - e.x, c.z - e.z}, {c.x + e.x, c.z + e.z}, kVolumeColor, false, 1);
     }
     for (const auto& r : record->ropes) {
         if (!r) continue;
         std::vector<Vector2> curve;
         for (const Vector3& p : r->drawnPoints()) curve.push_back(top(p));
-        svg.polyline(curve, ropeColor, 3);
+        svg.polyline(curve, kRopeColor, 3);
         if (r->controlPointTransforms)
             for (const auto& cp : *r->controlPointTransforms)
-                if (cp) svg.circle(top(cp->position()), 0.12f, ropeColor, true);
-        if (!curve.empty()) svg.text(curve.front() + Vector2{-0.2f, 0.4f}, r->gameObject().name(), ropeColor, 12);
+                if (cp) svg.circle(top(cp->position()), 0.12f, kRopeColor, true);
+        if (!curve.empty()) svg.text(curve.front() + Vector2{-0.2f, 0.4f}, r->gameObject().name(), kRopeColor, 12);
     }
     std::vector<Vector2> walk;
     for (const Vector3& p : record->walk.points()) walk.push_back(top(p));
-    svg.polyline(walk, walkColor, 1);
+    svg.polyline(walk, kWalkColor, 1);
     for (const auto& path : record->paths) {
         std::vector<Vector2> pts;
         for (const Vector3& p : path.points()) pts.push_back(top(p));
-        svg.polyline(pts, rideColor, 2);
+        svg.polyline(pts, kRideColor, 2);
     }
-    for (const Vector3& p : record->mounts) svg.circle(top(p), 0.2f, rideColor, false, 2);
-    for (const Vector3& p : record->dismounts) svg.rect(top(p) - Vector2{0.15f, 0.15f}, top(p) + Vector2{0.15f, 0.15f}, rideColor, true);
+    for (const Vector3& p : record->mounts) svg.circle(top(p), 0.2f, kRideColor, false, 2);
+    for (const Vector3& p : record->dismounts) svg.rect(top(p) - Vector2{0.15f, 0.15f}, top(p) + Vector2{0.15f, 0.15f}, kRideColor, true);
 }

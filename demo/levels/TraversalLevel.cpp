@@ -292,17 +292,16 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& f
                          16.0f, side ? "traversal, side view (z across, y up)" : "traversal, top view (x across, z up)",
                          legend);
     SvgWriter& svg = picture.svg();
-    const Color point = kGrapplePointColor, trailColor = kPathColor;
     for (const auto& [c, size] : s.boxes) {
         Vector3 h = size * 0.5f;
         Vector2 a = flat(c - h), b = flat(c + h);
-        svg.rect(a, b, point, true);
+        svg.rect(a, b, kGrapplePointColor, true);
     }
     for (const auto& [a, b] : s.walls) {
         if (side)
-            svg.line(flat(a), flat(a + Vector3(0, 14, 0)), point, 3);
+            svg.line(flat(a), flat(a + Vector3(0, 14, 0)), kGrapplePointColor, 3);
         else
-            svg.line(flat(a), flat(b), point, 3);
+            svg.line(flat(a), flat(b), kGrapplePointColor, 3);
     }
     // Aim lines and drawn grapple lines were recorded as debug lines during the run.
     for (const auto& shape : DebugDraw::shapes())
@@ -312,13 +311,13 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& f
     const std::vector<Vector3>& path = s.path.points();
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (i > 0 && Vector3::distance(path[i], path[i - 1]) > 2.0f) {
-            svg.polyline(trail, trailColor, 2);
+            svg.polyline(trail, kPathColor, 2);
             trail.clear();
         }
         trail.push_back(flat(path[i]));
     }
-    svg.polyline(trail, trailColor, 2);
-    if (!path.empty()) svg.circle(flat(path.front()), 0.4f, trailColor, true);
+    svg.polyline(trail, kPathColor, 2);
+    if (!path.empty()) svg.circle(flat(path.front()), 0.4f, kPathColor, true);
     if (ropes) drawRopeCourse(run, svg);
     run.savePicture(svg, file);
 }

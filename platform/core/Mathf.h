@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -13,6 +14,11 @@ struct Mathf {
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
+    /// Exact equality of the stored bits (of floats or plain structs of them): -0 differs from 0, a NaN equals itself.
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     /// Clamps v into [lo, hi].
     static float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     /// Clamps v into [0, 1].

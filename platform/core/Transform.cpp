@@ -1,9 +1,9 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 
 namespace platform {
 
@@ -40,16 +40,6 @@ void Transform::touched() {
     }
 }
 
-namespace {
-// Exact: the stored bits, so a write that rounds to the value held is no change and any other write is one.
-bool same(const Vector3& a, const Vector3& b) {
-    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
-}
-bool same(const Quaternion& a, const Quaternion& b) {
-    return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
-}
-}  // namespace
-
 std::uint64_t Transform::poseVersion() const {
     std::uint64_t v = version_;
     for (Transform* p = parent_; p; p = p->parent_) v += p->version_;
@@ -57,20 +47,20 @@ std::uint64_t Transform::poseVersion() const {
 }
 
 void Transform::setLocalPosition(const Vector3& p) {
-    if (same(p, localPosition_)) return;
+    if (Mathf::sameBits(p, localPosition_)) return;
     localPosition_ = p;
     touched();
 }
 
 void Transform::setLocalRotation(const Quaternion& q) {
     Quaternion n = q.normalized();
-    if (same(n, localRotation_)) return;
+    if (Mathf::sameBits(n, localRotation_)) return;
     localRotation_ = n;
     touched();
 }
 
 void Transform::setLocalScale(const Vector3& s) {
-    if (same(s, localScale_)) return;
+    if (Mathf::sameBits(s, localScale_)) return;
     localScale_ = s;
     touched();
 }
@@ -93,7 +83,7 @@ void Transform::setPosition(const Vector3& p) {
 
 void Transform::setRotation(const Quaternion& q) {
     Quaternion local = parent_ ? (Quaternion::inverse(parent_->rotation()) * q).normalized() : q.normalized();
-    if (same(local, localRotation_)) return;
+    if (Mathf::sameBits(local, localRotation_)) return;
     localRotation_ = local;
     touched();
 }

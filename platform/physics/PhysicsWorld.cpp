@@ -54,16 +54,15 @@ PhysicsRecord& PhysicsWorld::Impl::recordFor(GameObject& go) {
 
 void PhysicsWorld::Impl::relist(PhysicsRecord& rec) {
     rec.parts.clear();
-    rec.character = nullptr;
     for (auto& comp : rec.transform->gameObject().components()) {
         if (auto* col = dynamic_cast<Collider*>(comp.get())) {
             if (!col->body_) continue;
             rec.parts.push_back({col->body_, nullptr});
-            if (col->body_->character && !rec.character) rec.character = static_cast<CharacterController*>(col);
         } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
             if (rb->state_) rec.parts.push_back({nullptr, rb->state_});
         }
     }
+    pickCharacter(rec);
 }
 
 void PhysicsWorld::Impl::unlistPart(PhysicsRecord& rec, const void* part) {
@@ -73,11 +72,15 @@ void PhysicsWorld::Impl::unlistPart(PhysicsRecord& rec, const void* part) {
         unlist(records, &rec);
         return;
     }
+    pickCharacter(rec);
+}
+
+void PhysicsWorld::Impl::pickCharacter(PhysicsRecord& rec) {
     rec.character = nullptr;
     for (const PhysicsRecord::Part& p : rec.parts) {
         if (p.collider && p.collider->character) {
             rec.character = static_cast<CharacterController*>(p.collider->collider);
-            break;
+            return;
         }
     }
 }

@@ -59,6 +59,8 @@ struct PhysicsWorld::Impl {
     void relist(PhysicsRecord& rec);
     /// Takes one part out of the record, and the record away with its last part.
     void unlistPart(PhysicsRecord& rec, const void* part);
+    /// Sets the record's character controller: the first one among its parts.
+    static void pickCharacter(PhysicsRecord& rec);
     static PhysicsRecord* recordOf(const GameObject& go) {
         return static_cast<PhysicsRecord*>(go.transform().physicsRecord());
     }

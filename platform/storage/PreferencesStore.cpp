@@ -24,6 +24,10 @@
 namespace platform {
 
 namespace {
+
+// The temporary file of a save is "<file>.tmp-<pid>"; load removes those whose writer is gone, by this name.
+constexpr const char* kTemporaryInfix = ".tmp-";
+
 using nlohmann::json;
 
 std::string errnoText() { return std::strerror(errno); }
@@ -227,7 +231,7 @@ bool PreferencesStore::moveAside(std::filesystem::path& aside, std::string& erro
 
 void PreferencesStore::removeLeftoverTemporaryFiles() const {
     // Exactly the names writeFile uses; the number is the writer's process id.
-    const std::string prefix = std::string(Preferences::fileName) + ".tmp-";
+    const std::string prefix = std::string(Preferences::fileName) + kTemporaryInfix;
     std::vector<std::filesystem::path> leftovers;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -251,7 +255,7 @@ bool PreferencesStore::writeFile(const std::string& text, std::string& error) co
     }
     // A per-process name: two programs saving into one directory never share a temporary file.
     std::filesystem::path tmp = file_;
-    tmp += ".tmp-" + std::to_string(::getpid());
+    tmp += kTemporaryInfix + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create " + tmp.string() + ": " + errnoText();

@@ -1,11 +1,11 @@
 #include "platform/template/CombatAIController.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
 #include "platform/core/GameObject.h"
@@ -17,11 +17,6 @@ namespace platform {
 namespace {
 // Game-clock comparisons tolerate the rounding of the float clock read.
 constexpr float kTimeTolerance = 1e-4f;
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 void CombatAIController::onStart() {
@@ -78,14 +73,13 @@ void CombatAIController::onUpdate() {
 void CombatAIController::face(const Vector3& toTarget, float distance) {
     // Standing still the offset repeats bit for bit, and walking straight at the target often the direction does:
     // if the root transform still holds the turn made from that direction, turning again would compute the same
-    // rotation and change nothing.
+    // rotation and change nothing. The distance is the offset's length, so the same offset gives the same one.
     Transform& t = transform();
-    const bool held = faced_ && !t.parent() && sameBits(t.localRotation(), facedRotation_);
-    if (held && sameBits(toTarget, facedOffset_) && sameBits(distance, facedDistance_)) return;
+    const bool held = faced_ && !t.parent() && Mathf::sameBits(t.localRotation(), facedRotation_);
+    if (held && Mathf::sameBits(toTarget, facedOffset_)) return;
     const Vector3 direction = toTarget / distance;
     facedOffset_ = toTarget;
-    facedDistance_ = distance;
-    if (held && sameBits(direction, facedDirection_)) return;
+    if (held && Mathf::sameBits(direction, facedDirection_)) return;
     t.setRotation(Quaternion::lookRotation(direction));
     faced_ = !t.parent();
     facedDirection_ = direction;

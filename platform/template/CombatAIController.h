@@ -74,12 +74,11 @@ private:
     bool attacking_ = false;
     float attackEndTime_ = 0;
     // The last turn: the direction it faced and the local rotation it left, valid while the transform is a root;
-    // and the offset and distance the direction was last divided from.
+    // and the offset the direction was last divided from.
     bool faced_ = false;
     Vector3 facedDirection_;
     Quaternion facedRotation_;
     Vector3 facedOffset_;
-    float facedDistance_ = 0;
     Transform* targetSeen_ = nullptr;
     Ref<Transform> targetRef_;
     Animator* animatorSeen_ = nullptr;
