@@ -1,6 +1,6 @@
-#include "AICombatManager.h"
+#include "ExtraScript/AICombatManager.h"
 
-#include "MyControlAIMelee.h"
+#include "ExtraScript/MyControlAIMelee.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 

@@ -1,6 +1,6 @@
-#include "AlwaysForwardEnemy.h"
+#include "ExtraScript/AlwaysForwardEnemy.h"
 
-#include "AutoLockOnClosestEnemy.h"
+#include "ExtraScript/AutoLockOnClosestEnemy.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Time.h"
 #include "platform/render/DebugDraw.h"

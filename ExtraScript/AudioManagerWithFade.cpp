@@ -1,4 +1,4 @@
-#include "AudioManagerWithFade.h"
+#include "ExtraScript/AudioManagerWithFade.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "AutoLockOnClosestEnemy.h"
+#include "ExtraScript/AutoLockOnClosestEnemy.h"
 
 #include <cmath>
 

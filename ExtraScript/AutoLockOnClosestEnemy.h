@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "SetupWarnings.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"

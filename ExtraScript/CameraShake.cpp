@@ -1,4 +1,4 @@
-#include "CameraShake.h"
+#include "ExtraScript/CameraShake.h"
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

@@ -1,4 +1,4 @@
-#include "CameraShakeAddon.h"
+#include "ExtraScript/CameraShakeAddon.h"
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"

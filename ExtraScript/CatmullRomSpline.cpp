@@ -1,4 +1,4 @@
-#include "CatmullRomSpline.h"
+#include "ExtraScript/CatmullRomSpline.h"
 
 #include <cmath>
 #include <cstddef>

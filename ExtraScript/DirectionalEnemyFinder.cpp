@@ -1,9 +1,9 @@
-#include "DirectionalEnemyFinder.h"
+#include "ExtraScript/DirectionalEnemyFinder.h"
 
 #include <cmath>
 #include <limits>
 
-#include "FightGrappple/GrappleController.h"
+#include "ExtraScript/FightGrappple/GrappleController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"

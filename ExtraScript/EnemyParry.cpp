@@ -1,4 +1,4 @@
-#include "EnemyParry.h"
+#include "ExtraScript/EnemyParry.h"
 
 void EnemyParry::SetParriedTrue() { setParried(true); }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "SetupWarnings.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -1,4 +1,4 @@
-#include "FPSManager.h"
+#include "ExtraScript/FPSManager.h"
 
 #include <cmath>
 #include <string>

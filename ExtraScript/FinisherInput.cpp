@@ -1,7 +1,7 @@
-#include "FinisherInput.h"
+#include "ExtraScript/FinisherInput.h"
 
-#include "FightGrappple/GrappleController.h"
-#include "FinisherSpot.h"
+#include "ExtraScript/FightGrappple/GrappleController.h"
+#include "ExtraScript/FinisherSpot.h"
 #include "platform/core/GameObject.h"
 
 using namespace platform;

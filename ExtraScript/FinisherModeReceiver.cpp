@@ -1,4 +1,4 @@
-#include "FinisherModeReceiver.h"
+#include "ExtraScript/FinisherModeReceiver.h"
 
 #include "platform/core/GameObject.h"
 

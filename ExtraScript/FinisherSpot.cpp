@@ -1,9 +1,9 @@
-#include "FinisherSpot.h"
+#include "ExtraScript/FinisherSpot.h"
 
 #include <algorithm>
 
-#include "FinisherInput.h"
-#include "FinisherModeReceiver.h"
+#include "ExtraScript/FinisherInput.h"
+#include "ExtraScript/FinisherModeReceiver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -1,4 +1,4 @@
-#include "FrameRateDisplay.h"
+#include "ExtraScript/FrameRateDisplay.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "FreeFlow.h"
+#include "ExtraScript/FreeFlow.h"
 
-#include "AutoLockOnClosestEnemy.h"
+#include "ExtraScript/AutoLockOnClosestEnemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"

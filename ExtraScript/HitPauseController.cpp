@@ -1,4 +1,4 @@
-#include "HitPauseController.h"
+#include "ExtraScript/HitPauseController.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "HitPauseRequester.h"
+#include "ExtraScript/HitPauseRequester.h"
 
-#include "HitPauseController.h"
+#include "ExtraScript/HitPauseController.h"
 
 void HitPauseRequester::RequestHitPause() {
     if (HitPauseController* controller = HitPauseController::Instance.get()) controller->TriggerHitPause(hitPauseDuration);

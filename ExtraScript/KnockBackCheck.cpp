@@ -1,4 +1,4 @@
-#include "KnockBackCheck.h"
+#include "ExtraScript/KnockBackCheck.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"

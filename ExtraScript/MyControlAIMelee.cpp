@@ -1,7 +1,7 @@
-#include "MyControlAIMelee.h"
+#include "ExtraScript/MyControlAIMelee.h"
 
-#include "AICombatManager.h"
-#include "FightGrappple/GrappleController.h"
+#include "ExtraScript/AICombatManager.h"
+#include "ExtraScript/FightGrappple/GrappleController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 

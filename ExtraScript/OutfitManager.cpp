@@ -1,4 +1,4 @@
-#include "OutfitManager.h"
+#include "ExtraScript/OutfitManager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "PairedActionTrigger.h"
+#include "ExtraScript/PairedActionTrigger.h"
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "SetupWarnings.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"

@@ -1,4 +1,4 @@
-#include "PlayerWeaponIK.h"
+#include "ExtraScript/PlayerWeaponIK.h"
 
 #include "platform/core/GameObject.h"
 

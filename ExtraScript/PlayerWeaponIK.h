@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "SetupWarnings.h"
-#include "WeaponIKTargets.h"
+#include "ExtraScript/SetupWarnings.h"
+#include "ExtraScript/WeaponIKTargets.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -1,4 +1,4 @@
-#include "QualityManager.h"
+#include "ExtraScript/QualityManager.h"
 
 #include "platform/app/QualitySettings.h"
 #include "platform/app/SystemInfo.h"

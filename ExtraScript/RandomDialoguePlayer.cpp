@@ -1,4 +1,4 @@
-#include "RandomDialoguePlayer.h"
+#include "ExtraScript/RandomDialoguePlayer.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

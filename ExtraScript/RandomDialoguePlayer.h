@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SetupWarnings.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"

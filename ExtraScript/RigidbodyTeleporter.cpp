@@ -1,4 +1,4 @@
-#include "RigidbodyTeleporter.h"
+#include "ExtraScript/RigidbodyTeleporter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

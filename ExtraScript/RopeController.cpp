@@ -1,10 +1,10 @@
-#include "RopeController.h"
+#include "ExtraScript/RopeController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "SplineRope.h"
+#include "ExtraScript/SplineRope.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"

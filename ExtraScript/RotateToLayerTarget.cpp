@@ -1,4 +1,4 @@
-#include "RotateToLayerTarget.h"
+#include "ExtraScript/RotateToLayerTarget.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/LayerMask.h"

@@ -1,4 +1,4 @@
-#include "SceneLoader.h"
+#include "ExtraScript/SceneLoader.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "SetupWarnings.h"
+#include "ExtraScript/SetupWarnings.h"
 
 #include <algorithm>
 #include <cstring>

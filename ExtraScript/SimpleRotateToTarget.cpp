@@ -1,4 +1,4 @@
-#include "SimpleRotateToTarget.h"
+#include "ExtraScript/SimpleRotateToTarget.h"
 
 #include "platform/core/Time.h"
 

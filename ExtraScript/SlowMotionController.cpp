@@ -1,4 +1,4 @@
-#include "SlowMotionController.h"
+#include "ExtraScript/SlowMotionController.h"
 
 #include "platform/core/Time.h"
 

@@ -1,11 +1,11 @@
-#include "SplineRope.h"
+#include "ExtraScript/SplineRope.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "RopeController.h"
+#include "ExtraScript/RopeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

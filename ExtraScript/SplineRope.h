@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "CatmullRomSpline.h"
+#include "ExtraScript/CatmullRomSpline.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"

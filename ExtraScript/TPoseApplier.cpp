@@ -1,4 +1,4 @@
-#include "TPoseApplier.h"
+#include "ExtraScript/TPoseApplier.h"
 
 void TPoseApplier::onStart() {}
 

@@ -1,4 +1,4 @@
-#include "WireGenerator.h"
+#include "ExtraScript/WireGenerator.h"
 
 #include <cmath>
 

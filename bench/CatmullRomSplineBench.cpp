@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "CatmullRomSpline.h"
+#include "ExtraScript/CatmullRomSpline.h"
 
 using platform::Vector3;
 

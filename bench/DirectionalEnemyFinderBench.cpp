@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "DirectionalEnemyFinder.h"
-#include "FightGrappple/GrappleController.h"
-#include "FightGrappple/GrappleReceiver.h"
+#include "ExtraScript/DirectionalEnemyFinder.h"
+#include "ExtraScript/FightGrappple/GrappleController.h"
+#include "ExtraScript/FightGrappple/GrappleReceiver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Grappling/EdgeGrappleFinder.h"
+#include "ExtraScript/Grappling/EdgeGrappleFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

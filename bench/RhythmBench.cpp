@@ -2,8 +2,8 @@
 // the list, since the spawn walk only looks at the next note.
 #include <benchmark/benchmark.h>
 
-#include "Karaoke/CircleNoteObject.h"
-#include "Karaoke/CircleRythmManager.h"
+#include "ExtraScript/Karaoke/CircleNoteObject.h"
+#include "ExtraScript/Karaoke/CircleRythmManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "SplineRope.h"
+#include "ExtraScript/SplineRope.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/LineRenderer.h"

@@ -1,7 +1,7 @@
-#include "FightGrappple/GrappleController.h"
+#include "ExtraScript/FightGrappple/GrappleController.h"
 
-#include "DirectionalEnemyFinder.h"
-#include "FightGrappple/GrappleReceiver.h"
+#include "ExtraScript/DirectionalEnemyFinder.h"
+#include "ExtraScript/FightGrappple/GrappleReceiver.h"
 #include "platform/core/GameObject.h"
 
 using namespace platform;

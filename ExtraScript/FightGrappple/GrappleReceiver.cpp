@@ -1,4 +1,4 @@
-#include "FightGrappple/GrappleReceiver.h"
+#include "ExtraScript/FightGrappple/GrappleReceiver.h"
 
 #include "platform/core/GameObject.h"
 

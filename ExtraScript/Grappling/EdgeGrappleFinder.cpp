@@ -1,9 +1,9 @@
-#include "Grappling/EdgeGrappleFinder.h"
+#include "ExtraScript/Grappling/EdgeGrappleFinder.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Grappling/Grappable.h"
+#include "ExtraScript/Grappling/Grappable.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "SetupWarnings.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/LayerMask.h"

@@ -1,1 +1,1 @@
-#include "Grappling/Grappable.h"
+#include "ExtraScript/Grappling/Grappable.h"

@@ -1,6 +1,6 @@
-#include "Grappling/GrappleRecticleUI.h"
+#include "ExtraScript/Grappling/GrappleRecticleUI.h"
 
-#include "Grappling/EdgeGrappleFinder.h"
+#include "ExtraScript/Grappling/EdgeGrappleFinder.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "SetupWarnings.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

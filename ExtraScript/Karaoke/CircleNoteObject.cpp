@@ -1,8 +1,8 @@
-#include "Karaoke/CircleNoteObject.h"
+#include "ExtraScript/Karaoke/CircleNoteObject.h"
 
 #include <algorithm>
 
-#include "Karaoke/CircleRythmManager.h"
+#include "ExtraScript/Karaoke/CircleRythmManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "Karaoke/CircleNote.h"
-#include "SetupWarnings.h"
+#include "ExtraScript/Karaoke/CircleNote.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"

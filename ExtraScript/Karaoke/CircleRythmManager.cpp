@@ -1,9 +1,10 @@
-#include "Karaoke/CircleRythmManager.h"
+#include "ExtraScript/Karaoke/CircleRythmManager.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
-#include "Karaoke/CircleNoteObject.h"
+#include "ExtraScript/Karaoke/CircleNoteObject.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -28,8 +29,9 @@ void CircleRhythmManager::onUpdate() {
     if (!hasRequiredSetup()) return;
     const float t = audioSource->time();
     // Only the next note is looked at: the walk costs nothing per frame beyond the notes that become due.
-    while (nextNoteIndex < static_cast<int>(notes.size()) && t >= notes[nextNoteIndex].time - spawnOffset) {
-        SpawnCircle(notes[nextNoteIndex]);
+    while (nextNoteIndex < static_cast<int>(notes.size()) &&
+           t >= notes[static_cast<std::size_t>(nextNoteIndex)].time - spawnOffset) {
+        SpawnCircle(notes[static_cast<std::size_t>(nextNoteIndex)]);
         ++nextNoteIndex;
     }
 }

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Karaoke/CircleNote.h"
-#include "SetupWarnings.h"
+#include "ExtraScript/Karaoke/CircleNote.h"
+#include "ExtraScript/SetupWarnings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -1,6 +1,6 @@
-#include "SkillSystem/AnimatorSkillBridge.h"
+#include "ExtraScript/SkillSystem/AnimatorSkillBridge.h"
 
-#include "SkillSystem/SkillManager.h"
+#include "ExtraScript/SkillSystem/SkillManager.h"
 #include "platform/core/GameObject.h"
 
 using platform::Animator;

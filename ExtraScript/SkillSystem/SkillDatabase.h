@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "SkillSystem/SkillData.h"
+#include "ExtraScript/SkillSystem/SkillData.h"
 
 /// The catalogue of the game's skills (project data; no code reads it).
 struct SkillDatabase {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "SetupWarnings.h"
-#include "SkillSystem/SkillData.h"
+#include "ExtraScript/SetupWarnings.h"
+#include "ExtraScript/SkillSystem/SkillData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

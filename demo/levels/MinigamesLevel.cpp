@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "Karaoke/CircleNoteObject.h"
-#include "Karaoke/CircleRythmManager.h"
-#include "PairedActionTrigger.h"
-#include "SkillSystem/AnimatorSkillBridge.h"
-#include "SkillSystem/SkillManager.h"
-#include "SubmissionEscape.h"
+#include "ExtraScript/Karaoke/CircleNoteObject.h"
+#include "ExtraScript/Karaoke/CircleRythmManager.h"
+#include "ExtraScript/PairedActionTrigger.h"
+#include "ExtraScript/SkillSystem/AnimatorSkillBridge.h"
+#include "ExtraScript/SkillSystem/SkillManager.h"
+#include "ExtraScript/SubmissionEscape.h"
 #include "levels/Levels.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PathRecorder.h"
-#include "RopeController.h"
-#include "SplineRope.h"
+#include "ExtraScript/RopeController.h"
+#include "ExtraScript/SplineRope.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TextFormat.h"
 #include "platform/input/Input.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Grappling/EdgeGrappleFinder.h"
-#include "Grappling/Grappable.h"
-#include "Grappling/GrappleRecticleUI.h"
+#include "ExtraScript/Grappling/EdgeGrappleFinder.h"
+#include "ExtraScript/Grappling/Grappable.h"
+#include "ExtraScript/Grappling/GrappleRecticleUI.h"
 #include "LevelPicture.h"
 #include "PathRecorder.h"
 #include "levels/Levels.h"

@@ -1,11 +1,11 @@
-#include "AICombatManager.h"
+#include "ExtraScript/AICombatManager.h"
 
 #include <gtest/gtest.h>
 
-#include "DirectionalEnemyFinder.h"
-#include "FightGrappple/GrappleController.h"
-#include "FightGrappple/GrappleReceiver.h"
-#include "MyControlAIMelee.h"
+#include "ExtraScript/DirectionalEnemyFinder.h"
+#include "ExtraScript/FightGrappple/GrappleController.h"
+#include "ExtraScript/FightGrappple/GrappleReceiver.h"
+#include "ExtraScript/MyControlAIMelee.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"

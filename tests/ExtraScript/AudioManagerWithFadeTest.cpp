@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AudioManagerWithFade.h"
+#include "ExtraScript/AudioManagerWithFade.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
 

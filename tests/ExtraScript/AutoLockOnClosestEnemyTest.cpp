@@ -1,11 +1,11 @@
-#include "AutoLockOnClosestEnemy.h"
+#include "ExtraScript/AutoLockOnClosestEnemy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "AlwaysForwardEnemy.h"
-#include "FreeFlow.h"
+#include "ExtraScript/AlwaysForwardEnemy.h"
+#include "ExtraScript/FreeFlow.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"

@@ -1,4 +1,4 @@
-#include "CameraShakeAddon.h"
+#include "ExtraScript/CameraShakeAddon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CameraShake.h"
+#include "ExtraScript/CameraShake.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "CatmullRomSpline.h"
+#include "ExtraScript/CatmullRomSpline.h"
 
 using platform::Vector3;
 

@@ -1,4 +1,4 @@
-#include "EnemyCounter.h"
+#include "ExtraScript/EnemyCounter.h"
 
 #include <gtest/gtest.h>
 

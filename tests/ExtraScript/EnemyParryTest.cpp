@@ -1,4 +1,4 @@
-#include "EnemyParry.h"
+#include "ExtraScript/EnemyParry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "FPSManager.h"
-#include "FrameRateDisplay.h"
+#include "ExtraScript/FPSManager.h"
+#include "ExtraScript/FrameRateDisplay.h"
 #include "platform/app/Application.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"

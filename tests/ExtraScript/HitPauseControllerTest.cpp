@@ -1,8 +1,8 @@
-#include "HitPauseController.h"
+#include "ExtraScript/HitPauseController.h"
 
 #include <gtest/gtest.h>
 
-#include "HitPauseRequester.h"
+#include "ExtraScript/HitPauseRequester.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
 

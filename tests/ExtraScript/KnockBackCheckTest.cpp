@@ -1,4 +1,4 @@
-#include "KnockBackCheck.h"
+#include "ExtraScript/KnockBackCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "OutfitManager.h"
-#include "TPoseApplier.h"
+#include "ExtraScript/OutfitManager.h"
+#include "ExtraScript/TPoseApplier.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;

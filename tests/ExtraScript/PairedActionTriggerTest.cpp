@@ -1,4 +1,4 @@
-#include "PairedActionTrigger.h"
+#include "ExtraScript/PairedActionTrigger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayerWeaponIK.h"
+#include "ExtraScript/PlayerWeaponIK.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;

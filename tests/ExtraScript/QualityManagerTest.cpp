@@ -4,7 +4,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "QualityManager.h"
+#include "ExtraScript/QualityManager.h"
 #include "platform/app/QualitySettings.h"
 #include "platform/app/SceneManager.h"
 #include "platform/app/SystemInfo.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RandomDialoguePlayer.h"
+#include "ExtraScript/RandomDialoguePlayer.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"

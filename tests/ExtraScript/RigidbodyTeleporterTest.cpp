@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RigidbodyTeleporter.h"
+#include "ExtraScript/RigidbodyTeleporter.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineFixture.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RopeController.h"
-#include "SplineRope.h"
+#include "ExtraScript/RopeController.h"
+#include "ExtraScript/SplineRope.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RotateToLayerTarget.h"
+#include "ExtraScript/RotateToLayerTarget.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneLoader.h"
+#include "ExtraScript/SceneLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/SceneManager.h"
 #include "support/EngineFixture.h"

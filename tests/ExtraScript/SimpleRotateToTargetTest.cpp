@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SimpleRotateToTarget.h"
+#include "ExtraScript/SimpleRotateToTarget.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
 

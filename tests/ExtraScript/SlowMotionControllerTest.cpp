@@ -1,8 +1,8 @@
-#include "SlowMotionController.h"
+#include "ExtraScript/SlowMotionController.h"
 
 #include <gtest/gtest.h>
 
-#include "HitPauseController.h"
+#include "ExtraScript/HitPauseController.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
 

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <vector>
 
-#include "RopeController.h"
-#include "SplineRope.h"
+#include "ExtraScript/RopeController.h"
+#include "ExtraScript/SplineRope.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,4 +1,4 @@
-#include "SubmissionEscape.h"
+#include "ExtraScript/SubmissionEscape.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "WireGenerator.h"
+#include "ExtraScript/WireGenerator.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/EngineFixture.h"

@@ -1,7 +1,7 @@
 // Builds a scene with one game component and runs one frame through the libraries of the checkout.
 #include <cstdio>
 
-#include "CameraShake.h"
+#include "ExtraScript/CameraShake.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelRegistry.h"
-#include "MyControlAIMelee.h"
+#include "ExtraScript/MyControlAIMelee.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/TempDataDirectory.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "Grappling/EdgeGrappleFinder.h"
+#include "ExtraScript/Grappling/EdgeGrappleFinder.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Grappling/GrappleRecticleUI.h"
+#include "ExtraScript/Grappling/GrappleRecticleUI.h"
 #include "GrappleFixture.h"
 #include "platform/ui/ScreenRect.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Grappling/Grappable.h"
+#include "ExtraScript/Grappling/Grappable.h"
 #include "GrappleFixture.h"
 #include "platform/core/Vector2.h"
 #include "platform/physics/MeshCollider.h"

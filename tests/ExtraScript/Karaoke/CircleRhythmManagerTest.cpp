@@ -3,8 +3,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "Karaoke/CircleNoteObject.h"
-#include "Karaoke/CircleRythmManager.h"
+#include "ExtraScript/Karaoke/CircleNoteObject.h"
+#include "ExtraScript/Karaoke/CircleRythmManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"

@@ -1,8 +1,8 @@
-#include "SkillSystem/AnimatorSkillBridge.h"
+#include "ExtraScript/SkillSystem/AnimatorSkillBridge.h"
 
 #include <gtest/gtest.h>
 
-#include "SkillSystem/SkillManager.h"
+#include "ExtraScript/SkillSystem/SkillManager.h"
 #include "platform/animation/Animator.h"
 #include "support/EngineFixture.h"
 

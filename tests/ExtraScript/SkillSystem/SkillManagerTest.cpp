@@ -1,4 +1,4 @@
-#include "SkillSystem/SkillManager.h"
+#include "ExtraScript/SkillSystem/SkillManager.h"
 
 #include <gtest/gtest.h>
 
