@@ -2,86 +2,23 @@
 // checks, the player's finder and lock-on), and start-up registration of N AIs with the combat manager.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "ArenaScene.h"
 #include "ExtraScript/AICombatManager.h"
-#include "ExtraScript/AutoLockOnClosestEnemy.h"
-#include "ExtraScript/DirectionalEnemyFinder.h"
-#include "ExtraScript/CameraShake.h"
-#include "ExtraScript/EnemyCounter.h"
-#include "ExtraScript/EnemyParry.h"
-#include "ExtraScript/FightGrappple/GrappleController.h"
-#include "ExtraScript/FightGrappple/GrappleReceiver.h"
-#include "ExtraScript/FreeFlow.h"
-#include "ExtraScript/HitPauseController.h"
-#include "ExtraScript/KnockBackCheck.h"
 #include "ExtraScript/MyControlAIMelee.h"
-#include "ExtraScript/SlowMotionController.h"
-#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/template/MovementController.h"
 #include "support/AllocationCounter.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr int kEnemyLayer = 9;
-constexpr float kFrame = 1.0f / 60.0f;
-
-// Builds the arena: player at the centre, enemies on rings around it, the scene singletons beside them.
-std::vector<MyControlAIMelee*> buildArena(Engine& engine, int enemies) {
-    std::vector<MyControlAIMelee*> ais;
-    engine.beginBatch();
-    auto& player = engine.createObject("Player");
-    player.setTag("Player");
-    auto& playerAnimator = player.addComponent<Animator>();
-    player.addComponent<MovementController>();
-    auto& finder = player.addComponent<DirectionalEnemyFinder>();
-    finder.enemyLayer = LayerMask::of(kEnemyLayer);
-    finder.animator = &playerAnimator;
-    auto& grapple = player.addComponent<GrappleController>();
-    grapple.enemyFinder = &finder;
-    grapple.animator = &playerAnimator;
-    auto& lock = player.addComponent<AutoLockOnClosestEnemy>();
-    lock.EnemyLayers = LayerMask::of(kEnemyLayer);
-    lock.TimeBetweenTargetChange = 0.5f;
-    player.addComponent<FreeFlow>();
-    engine.createObject("CombatManager").addComponent<AICombatManager>();
-    engine.createObject("HitPause").addComponent<HitPauseController>();
-    engine.createObject("SlowMotion").addComponent<SlowMotionController>();
-    engine.createObject("Camera").addComponent<CameraShake>();
-    auto& counter = engine.createObject("Counter").addComponent<EnemyCounter>();
-    for (int i = 0; i < enemies; ++i) {
-        // Rings of 2 m spacing starting 3 m out, so a few enemies are in range and the rest chase.
-        int ring = static_cast<int>(std::sqrt(static_cast<float>(i)));
-        float radius = 3.0f + 2.0f * static_cast<float>(ring);
-        float angle = static_cast<float>(i) * 2.39996f;
-        auto& enemy = engine.createObject("Enemy" + std::to_string(i));
-        enemy.setLayer(kEnemyLayer);
-        enemy.transform().setPosition({radius * std::cos(angle), 0, radius * std::sin(angle)});
-        enemy.addComponent<SphereCollider>().radius = 0.4f;
-        auto& body = enemy.addComponent<Rigidbody>();
-        body.setKinematic(true);
-        auto& animator = enemy.addComponent<Animator>();
-        auto& ai = enemy.addComponent<MyControlAIMelee>();
-        ai.attackCount = 1000000;
-        ai.attacksPerSequence = 1000000;
-        enemy.addComponent<EnemyParry>().anim = &animator;
-        enemy.addComponent<KnockBackCheck>();
-        enemy.addComponent<GrappleReceiver>();
-        counter.enemies.push_back(&enemy);
-        ais.push_back(&ai);
-    }
-    engine.endBatch();
-    return ais;
-}
+using arena_bench::buildArena;
+using arena_bench::kFrame;
 
 // One frame of the arena at 1/60 s: enemies approaching along their rings (closed = 0), or all standing at their
 // combat distance around the player (closed = 1), where the finder and lock-on queries see every nearby enemy.
