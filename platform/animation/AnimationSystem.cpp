@@ -6,13 +6,32 @@
 
 namespace platform {
 
-void AnimationSystem::add(Animator& animator) { animators_.push_back(Ref<Animator>(animator)); }
+void AnimationSystem::add(Animator& animator) {
+    animator.systemSlot_ = animators_.size();
+    animators_.push_back(Ref<Animator>(animator));
+}
 
 void AnimationSystem::remove(Animator& animator) {
     Ref<Animator> r(animator);
-    for (auto& a : animators_)
-        if (a.sameHandle(r)) a.reset();
-    if (!stepping_) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.isSet(); });
+    std::size_t i = animator.systemSlot_;
+    if (i < animators_.size() && animators_[i].sameHandle(r)) {
+        animators_[i].reset();
+        ++holes_;
+    } else {
+        for (auto& a : animators_) {
+            if (!a.sameHandle(r)) continue;
+            a.reset();
+            ++holes_;
+        }
+    }
+    if (!stepping_) compactIfSparse();
+}
+
+void AnimationSystem::compactIfSparse() {
+    if (2 * holes_ <= animators_.size()) return;
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.alive(); });
+    holes_ = 0;
+    for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i].get()->systemSlot_ = i;
 }
 
 int AnimationSystem::count() const {
@@ -23,19 +42,21 @@ void AnimationSystem::animationStage(float dt) {
     stepping_ = true;
     // Animators created by a clip event wait for the next stage.
     std::size_t n = animators_.size();
-    bool gone = false;
     for (std::size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i].get();
         if (!a) {
-            gone = true;
+            // One destroyed without leaving (never the case today) becomes a hole like the rest.
+            if (animators_[i].isSet()) {
+                animators_[i].reset();
+                ++holes_;
+            }
             continue;
         }
         if (!a->isActiveAndEnabled()) continue;
         a->advance(dt);
     }
     stepping_ = false;
-    // One that goes during the walk, after its turn, is found and dropped at the next stage.
-    if (gone) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.alive(); });
+    compactIfSparse();
 }
 
 }  // namespace platform

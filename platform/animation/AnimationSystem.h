@@ -26,7 +26,11 @@ public:
     void animationStage(float dt) override;
 
 private:
-    std::vector<Ref<Animator>> animators_;
+    /// Drops the holes, keeping the order, once they are half the list: removals stay constant time on average.
+    void compactIfSparse();
+
+    std::vector<Ref<Animator>> animators_;  // with holes where animators left
+    std::size_t holes_ = 0;
     bool stepping_ = false;
 };
 

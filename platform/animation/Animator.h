@@ -134,6 +134,7 @@ private:
     mutable std::vector<LayerRuntime> layers_ = std::vector<LayerRuntime>(1);
     std::array<IKGoalState, 4> ik_{};
     bool registered_ = false;
+    std::size_t systemSlot_ = 0;  // place in the animation system's list while registered
 };
 
 }  // namespace platform

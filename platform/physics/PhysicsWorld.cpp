@@ -4,6 +4,7 @@
 
 #include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/IndexedDynamicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -12,7 +13,7 @@ namespace platform {
 using namespace backend;
 
 PhysicsWorld::Impl::Impl() {
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    world = std::make_unique<IndexedDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     world->getDispatchInfo().m_deterministicOverlappingPairs = true;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static objects are kept asleep and updated by hand, so a step costs by the moving objects.

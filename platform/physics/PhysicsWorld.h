@@ -82,7 +82,8 @@ private:
     bool bodySleeping(const Rigidbody& rb) const;
     void queueMove(RigidBodyState& st);
     void reconcile(PhysicsRecord& obj);
-    void rebuildBody(RigidBodyState& st);
+    /// Rebuilds the body from its settings and shape, and puts it in the world unless `enter` is false.
+    void rebuildBody(RigidBodyState& st, bool enter = true);
     void syncObject(Transform& t);
     void syncTree(Transform& t);
     void updateTriggers();

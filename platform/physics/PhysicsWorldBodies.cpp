@@ -35,10 +35,12 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     RigidBodyState* raw = st.get();
     raw->index = impl_->bodies.size();
     impl_->bodies.push_back(std::move(st));
-    rebuildBody(*raw);
+    // The body enters the world once, with the shape the object's colliders give it.
+    rebuildBody(*raw, false);
     PhysicsRecord& obj = impl_->recordFor(rb.gameObject());
     impl_->relist(obj);
     reconcile(obj);
+    if (!raw->inWorld) rebuildBody(*raw);
     // A move asked for while out of the world still happens at the next step.
     if (rb.hasMovePosition_ || rb.hasMoveRotation_) queueMove(*raw);
 }
@@ -74,7 +76,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     if (!go.isDestroyed()) reconcile(*obj);
 }
 
-void PhysicsWorld::rebuildBody(RigidBodyState& st) {
+void PhysicsWorld::rebuildBody(RigidBodyState& st, bool enter) {
     btRigidBody* b = st.body.get();
     Rigidbody& rb = *st.rb;
     if (st.inWorld) impl_->world->removeRigidBody(b);
@@ -110,9 +112,11 @@ void PhysicsWorld::rebuildBody(RigidBodyState& st) {
     btTransform pose(bt(t.rotation()), bt(t.position() + t.rotation() * offset));
     b->setWorldTransform(pose);
     b->setInterpolationWorldTransform(pose);
-    int group = kinematic ? kKinematic : kDynamic;
-    impl_->world->addRigidBody(b, group, maskOf(group));
-    st.inWorld = true;
+    if (enter) {
+        int group = kinematic ? kKinematic : kDynamic;
+        impl_->world->addRigidBody(b, group, maskOf(group));
+        st.inWorld = true;
+    }
     if (kinematic) {
         b->forceActivationState(DISABLE_DEACTIVATION);
     } else {

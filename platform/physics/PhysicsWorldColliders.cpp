@@ -134,11 +134,12 @@ void PhysicsWorld::removeCollider(Collider& c) {
     rec->carrier = nullptr;
     c.body_ = nullptr;
     c.world_ = nullptr;
+    GameObject& go = c.gameObject();
     if (carrier) {
         carrier->primary = nullptr;
-        rebuildBody(*carrier);
+        // The body of a destroyed object leaves next: it is not put back in the world meanwhile.
+        rebuildBody(*carrier, !go.isDestroyed());
     }
-    GameObject& go = c.gameObject();
     PhysicsRecord* obj = Impl::recordOf(go);
     impl_->unlistPart(*obj, rec);
     Impl::unlist(impl_->colliders, rec);
