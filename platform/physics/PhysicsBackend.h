@@ -50,7 +50,8 @@ inline bool sameDims(const Collider::Geometry& a, const Collider::Geometry& b) {
            a.scale.z == b.scale.z;
 }
 
-// Places a rigid body directly: world and interpolation pose, its box, and no pairs cached from the old place.
-void teleport(btDiscreteDynamicsWorld& world, btRigidBody& b, const btTransform& pose);
+// Places a rigid body directly: world and interpolation pose, its box (unless the coming step updates it), and no
+// pairs cached from the old place.
+void teleport(btDiscreteDynamicsWorld& world, btRigidBody& b, const btTransform& pose, bool updateBox = true);
 
 }  // namespace platform::backend

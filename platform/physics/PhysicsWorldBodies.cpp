@@ -11,11 +11,11 @@ namespace platform {
 
 using namespace backend;
 
-void backend::teleport(btDiscreteDynamicsWorld& world, btRigidBody& b, const btTransform& pose) {
+void backend::teleport(btDiscreteDynamicsWorld& world, btRigidBody& b, const btTransform& pose, bool updateBox) {
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
     if (b.getBroadphaseHandle()) {
-        world.updateSingleAabb(&b);
+        if (updateBox) world.updateSingleAabb(&b);
         world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b.getBroadphaseHandle(),
                                                                             world.getDispatcher());
     }

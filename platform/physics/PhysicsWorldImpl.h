@@ -45,6 +45,9 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs, nextPairs;
     std::vector<Event> events;
     bool delivering = false;
+    // Set while the sync before a step runs: the step updates the boxes of active objects itself, so that sync
+    // leaves them to it (nothing queries in between).
+    bool boxesFromStep = false;
     std::size_t pendingFrom = 0;  // events from here on have not started to be delivered
     mutable std::vector<const Collider*> excluded;
     // Declared last so it goes first: the world must die before the broadphase, dispatcher and solver.

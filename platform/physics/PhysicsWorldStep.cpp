@@ -15,6 +15,7 @@ using namespace backend;
 void PhysicsWorld::syncObject(Transform& t) {
     auto* obj = static_cast<PhysicsRecord*>(t.physicsRecord());
     if (!obj) return;
+    auto leaveBox = [this](const btCollisionObject& o) { return impl_->boxesFromStep && o.isActive(); };
     // The parts do not change during the walk: a refresh rebuilds shapes, not the list.
     for (std::size_t i = 0; i < obj->parts.size(); ++i) {
         const PhysicsRecord::Part part = obj->parts[i];
@@ -28,14 +29,15 @@ void PhysicsWorld::syncObject(Transform& t) {
             col->geometry_ = g;
             rec->computeOffset();
             if (rec->carrier) {
-                if (!rec->carrier->written) teleport(*impl_->world, *rec->carrier->body, poseOf(g));
+                btRigidBody& b = *rec->carrier->body;
+                if (!rec->carrier->written) teleport(*impl_->world, b, poseOf(g), !leaveBox(b));
             } else {
                 rec->object->setWorldTransform(poseOf(g));
-                if (rec->inWorld) impl_->world->updateSingleAabb(rec->object.get());
+                if (rec->inWorld && !leaveBox(*rec->object)) impl_->world->updateSingleAabb(rec->object.get());
             }
         } else if (RigidBodyState* st = part.body) {
             if (st->primary || st->written) continue;
-            teleport(*impl_->world, *st->body, btTransform(bt(t.rotation()), bt(t.position())));
+            teleport(*impl_->world, *st->body, btTransform(bt(t.rotation()), bt(t.position())), !leaveBox(*st->body));
         }
     }
 }
@@ -51,7 +53,10 @@ void PhysicsWorld::syncTransforms() {
 }
 
 void PhysicsWorld::physicsStep(float dt) {
+    // A step of (nearly) zero length does not run, and so updates no box.
+    impl_->boxesFromStep = !btFuzzyZero(dt);
     syncTransforms();
+    impl_->boxesFromStep = false;
     // Moves are applied in the world's order of bodies, whatever order they were asked in.
     auto& moves = impl_->moves;
     std::sort(moves.begin(), moves.end(), [](const RigidBodyState* a, const RigidBodyState* b) {
