@@ -138,6 +138,10 @@ void Engine::goDead(Component& c) {
 
 void Engine::activationChanged(GameObject& object) { refreshActivation(object); }
 
+void Engine::objectChanged(GameObject& object) {
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->objectChanged(object);
+}
+
 void Engine::refreshActivation(GameObject& go) {
     bool active = go.activeInHierarchy();
     for (std::size_t i = 0; i < go.components_.size(); ++i) {

@@ -116,6 +116,7 @@ public:
     /// Called by GameObject.
     void componentAdded(Component& c);
     void activationChanged(GameObject& object);
+    void objectChanged(GameObject& object);
 
 private:
     static std::size_t nextServiceId();

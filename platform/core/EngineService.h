@@ -3,6 +3,7 @@
 namespace platform {
 
 class Engine;
+class GameObject;
 
 /// A per-engine subsystem (physics world, animation, tweens, input, ...), created on first use by
 /// Engine::service<T>() and destroyed after every object. Its hooks run at fixed points of the frame.
@@ -23,6 +24,9 @@ public:
     virtual void animationStage(float /*dt*/) {}
     /// Stage 9, after end-of-frame routines and reclaiming (scene loads).
     virtual void frameEnd() {}
+    /// An object the physics world keeps a record of (its transform points at one) changed its layer or its
+    /// activity in the hierarchy; called inside the change, before any callback of it runs.
+    virtual void objectChanged(GameObject& /*object*/) {}
 
     Engine& engine() const { return engine_; }
 

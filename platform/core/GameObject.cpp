@@ -18,7 +18,12 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::setLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }
+void GameObject::setLayer(int l) {
+    const int layer = l < 0 ? 0 : (l > 31 ? 31 : l);
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (transform_->physicsRecord()) engine_->objectChanged(*this);
+}
 
 void GameObject::setPersistent(bool p) {
     // Only roots persist; a child follows its root.
@@ -27,7 +32,11 @@ void GameObject::setPersistent(bool p) {
 
 void GameObject::refreshActiveInHierarchy() {
     const Transform* parent = transform_->parent();
-    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    const bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active != activeInHierarchy_) {
+        activeInHierarchy_ = active;
+        if (transform_->physicsRecord()) engine_->objectChanged(*this);
+    }
     for (Transform* child : transform_->children()) child->gameObject().refreshActiveInHierarchy();
 }
 

@@ -76,6 +76,35 @@ void PhysicsWorld::Impl::unlistPart(PhysicsRecord& rec, const void* part) {
     pickCharacter(rec);
 }
 
+void PhysicsWorld::Impl::unlistCollider(ColliderBody* rec) {
+    std::size_t i = rec->index;
+    if (i + 1 != colliders.size()) {
+        colliders[i] = std::move(colliders.back());
+        queries[i] = queries.back();
+        ColliderBody& moved = *colliders[i];
+        moved.index = i;
+        moved.object->setUserIndex(static_cast<int>(i));
+        if (moved.carrier) moved.carrier->body->setUserIndex(static_cast<int>(i));
+    }
+    colliders.pop_back();
+    queries.pop_back();
+}
+
+void PhysicsWorld::objectChanged(GameObject& object) {
+    PhysicsRecord* rec = Impl::recordOf(object);
+    if (!rec) return;
+    for (const PhysicsRecord::Part& p : rec->parts)
+        if (p.collider) Impl::readObject(impl_->queries[p.collider->index], object);
+}
+
+void PhysicsWorld::setGeometry(ColliderBody& rec, const Collider::Geometry& g) {
+    rec.collider->geometry_ = g;
+    QueryRecord& q = impl_->queries[rec.index];
+    q.center = g.center;
+    q.radius = g.radius;
+    q.sphere = g.kind == Collider::Geometry::Kind::Sphere;
+}
+
 void PhysicsWorld::Impl::pickCharacter(PhysicsRecord& rec) {
     rec.character = nullptr;
     for (const PhysicsRecord::Part& p : rec.parts) {

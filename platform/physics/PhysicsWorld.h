@@ -8,6 +8,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ray.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
@@ -21,6 +22,7 @@ class Transform;
 class GameObject;
 struct RigidBodyState;
 struct PhysicsRecord;
+struct ColliderBody;
 
 /// The engine's physics world (obtained by engine.service<PhysicsWorld>()). Each physics step it pushes moved
 /// transforms to the backend, steps the simulation, writes dynamic bodies back to their transforms, then delivers
@@ -85,6 +87,9 @@ private:
     /// Rebuilds the body from its settings and shape, and puts it in the world unless `enter` is false.
     void rebuildBody(RigidBodyState& st, bool enter = true);
     void syncObject(Transform& t);
+    /// Takes a new world geometry for a registered collider (the collider's and its query record's copy).
+    void setGeometry(ColliderBody& rec, const Collider::Geometry& g);
+    void objectChanged(GameObject& object) override;
     void syncTree(Transform& t);
     void updateTriggers();
     void deliverEvents();

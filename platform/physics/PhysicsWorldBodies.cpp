@@ -84,6 +84,7 @@ void PhysicsWorld::rebuildBody(RigidBodyState& st, bool enter) {
     btCollisionShape* shape = st.primary ? st.primary->shape.get() : &impl_->emptyShape;
     b->setCollisionShape(shape);
     b->setUserPointer(st.primary ? st.primary->collider : nullptr);
+    b->setUserIndex(st.primary ? static_cast<int>(st.primary->index) : -1);
     bool kinematic = rb.isKinematic();
     st.kinematic = kinematic;
     impl_->setDynamic(st, !kinematic);
@@ -149,7 +150,7 @@ void PhysicsWorld::setBodyPose(Rigidbody& rb, const Vector3& position, const Qua
     Vector3 offset = st.primary ? st.primary->offset : Vector3::zero();
     teleport(*impl_->world, *st.body, btTransform(bt(rotation), bt(position + rotation * offset)));
     rb.transform().setPositionAndRotation(position, rotation);
-    if (st.primary) st.primary->collider->geometry_ = st.primary->collider->computeGeometry();
+    if (st.primary) setGeometry(*st.primary, st.primary->collider->computeGeometry());
 }
 
 Vector3 PhysicsWorld::bodyVelocity(const Rigidbody& rb, bool angular) const {

@@ -131,7 +131,7 @@ CollisionFlags PhysicsWorld::moveCharacter(CharacterController& cc, const Vector
 
     Transform& t = cc.transform();
     t.setPosition(t.position() + (pos - start));
-    cc.geometry_ = cc.computeGeometry();
+    setGeometry(*rec, cc.computeGeometry());
     rec->object->setWorldTransform(poseOf(cc.geometry_));
     if (rec->inWorld) impl_->world->updateSingleAabb(rec->object.get());
     float dt = Time::deltaTime();

@@ -96,14 +96,19 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec->character = dynamic_cast<CharacterController*>(&c) != nullptr;
     c.world_ = this;
     c.body_ = rec.get();
-    c.geometry_ = c.computeGeometry();
+    rec->index = impl_->colliders.size();
+    QueryRecord& q = impl_->queries.emplace_back();
+    q.collider = &c;
+    q.trigger = c.isTrigger();
+    Impl::readObject(q, c.gameObject());
+    setGeometry(*rec, c.computeGeometry());
     buildShape(*rec);
     rec->computeOffset();
     rec->object = std::make_unique<btCollisionObject>();
     rec->object->setCollisionShape(rec->shape.get());
     rec->object->setUserPointer(&c);
+    rec->object->setUserIndex(static_cast<int>(rec->index));
     rec->object->setWorldTransform(poseOf(c.geometry_));
-    rec->index = impl_->colliders.size();
     impl_->colliders.push_back(std::move(rec));
     PhysicsRecord& obj = impl_->recordFor(c.gameObject());
     impl_->relist(obj);
@@ -142,7 +147,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     }
     PhysicsRecord* obj = Impl::recordOf(go);
     impl_->unlistPart(*obj, rec);
-    Impl::unlist(impl_->colliders, rec);
+    impl_->unlistCollider(rec);
     obj = Impl::recordOf(go);
     if (obj && !go.isDestroyed()) reconcile(*obj);
     deliverEvents();
@@ -158,7 +163,8 @@ void PhysicsWorld::refreshCollider(Collider& c) {
         impl_->world->removeRigidBody(carrier->body.get());
         carrier->inWorld = false;
     }
-    c.geometry_ = c.computeGeometry();
+    impl_->queries[rec->index].trigger = c.isTrigger();
+    setGeometry(*rec, c.computeGeometry());
     buildShape(*rec);
     rec->computeOffset();
     rec->object->setCollisionShape(rec->shape.get());

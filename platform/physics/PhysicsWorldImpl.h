@@ -9,6 +9,7 @@
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PairFilter.h"
 #include "platform/physics/PhysicsRecord.h"
+#include "platform/physics/QueryRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBodyState.h"
 
@@ -35,6 +36,7 @@ struct PhysicsWorld::Impl {
     btEmptyShape emptyShape;
     backend::PairFilter pairFilter;
     std::vector<std::unique_ptr<ColliderBody>> colliders;
+    std::vector<QueryRecord> queries;  // one per collider, at its place in `colliders`
     std::vector<std::unique_ptr<RigidBodyState>> bodies;
     std::vector<std::unique_ptr<PhysicsRecord>> records;
     std::vector<RigidBodyState*> moves;    // bodies with a movePosition/moveRotation for the next step
@@ -94,12 +96,18 @@ struct PhysicsWorld::Impl {
         st.dynamicIndex = -1;
     }
 
-    bool filter(const Collider* c, LayerMask mask, bool hitTriggers) const {
-        if (!c || !c->gameObject().activeInHierarchy()) return false;
-        if (!mask.contains(c->gameObject().layer())) return false;
-        if (c->isTrigger() && !hitTriggers) return false;
-        return true;
+    /// The query record a collision object names, or null (a body carrying no collider).
+    const QueryRecord* queryOf(const btCollisionObject* o) const {
+        int i = o->getUserIndex();
+        return i >= 0 ? &queries[static_cast<std::size_t>(i)] : nullptr;
     }
+    /// Re-reads what the collider's object decides for queries: its layer and activity.
+    static void readObject(QueryRecord& q, const GameObject& go) {
+        q.layer = static_cast<std::int8_t>(go.layer());
+        q.active = go.activeInHierarchy();
+    }
+    /// Takes the collider out of the list (and its query record with it); the last one moves into its place.
+    void unlistCollider(ColliderBody* rec);
 };
 
 }  // namespace platform

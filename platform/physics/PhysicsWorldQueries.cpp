@@ -17,17 +17,21 @@ namespace platform {
 
 using namespace backend;
 
+namespace {
+// Collider::closestPoint's sphere case, in place: most candidates of a crowd are spheres.
+bool sphereTouches(const Vector3& sphereCenter, float sphereRadius, const Vector3& center, float radius) {
+    Vector3 v = center - sphereCenter;
+    float m = v.magnitude();
+    if (m <= sphereRadius) return true;
+    Vector3 p = sphereCenter + v * (sphereRadius / m);
+    return (p - center).sqrMagnitude() <= radius * radius;
+}
+}  // namespace
+
 bool PhysicsWorld::overlapsSphere(const Collider& c, const Vector3& center, float radius) const {
     using Kind = Collider::Geometry::Kind;
     const Collider::Geometry& g = c.geometry_;
-    if (g.kind == Kind::Sphere && c.world_) {
-        // Collider::closestPoint's sphere case, in place: most candidates of a crowd are spheres.
-        Vector3 v = center - g.center;
-        float m = v.magnitude();
-        if (m <= g.radius) return true;
-        Vector3 p = g.center + v * (g.radius / m);
-        return (p - center).sqrMagnitude() <= radius * radius;
-    }
+    if (g.kind == Kind::Sphere && c.world_) return sphereTouches(g.center, g.radius, center, radius);
     if (g.kind != Kind::TriangleMesh) {
         Vector3 p = c.closestPoint(center);
         return (p - center).sqrMagnitude() <= radius * radius;
@@ -48,11 +52,14 @@ int PhysicsWorld::overlapSphere(const Vector3& center, float radius, Collider** 
     bool triggers = hitsTriggers(q);
     int count = 0;
     btVector3 c = bt(center), r(radius, radius, radius);
+    // The record alone decides for a sphere; other shapes are tested on the collider.
     auto visit = [&](const btCollisionObject* o) {
         if (count >= capacity) return;
-        Collider* col = colliderOf(o);
-        if (!impl_->filter(col, mask, triggers)) return;
-        if (overlapsSphere(*col, center, radius)) results[count++] = col;
+        const QueryRecord* rec = impl_->queryOf(o);
+        if (!rec || !rec->passes(mask, triggers)) return;
+        if (rec->sphere ? sphereTouches(rec->center, rec->radius, center, radius)
+                        : overlapsSphere(*rec->collider, center, radius))
+            results[count++] = rec->collider;
     };
     AabbVisitor<decltype(visit)> cb(visit);
     impl_->broadphase.aabbTest(c - r, c + r, cb);
@@ -69,8 +76,9 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
     float best = len;
     RaycastHit tmp;
     auto visit = [&](const btCollisionObject* o) {
-        Collider* col = colliderOf(o);
-        if (!impl_->filter(col, mask, triggers)) return;
+        const QueryRecord* rec = impl_->queryOf(o);
+        if (!rec || !rec->passes(mask, triggers)) return;
+        Collider* col = rec->collider;
         if (col->raycast(ray, tmp, best) && (!found || tmp.distance < best)) {
             best = tmp.distance;
             hit = tmp;
@@ -95,8 +103,9 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
     {
         btVector3 c = bt(origin), r(radius, radius, radius);
         auto visit = [&](const btCollisionObject* o) {
-            Collider* col = colliderOf(o);
-            if (impl_->filter(col, mask, triggers) && overlapsSphere(*col, origin, radius)) excluded.push_back(col);
+            const QueryRecord* rec = impl_->queryOf(o);
+            if (rec && rec->passes(mask, triggers) && overlapsSphere(*rec->collider, origin, radius))
+                excluded.push_back(rec->collider);
         };
         AabbVisitor<decltype(visit)> cb(visit);
         impl_->broadphase.aabbTest(c - r, c + r, cb);
@@ -106,9 +115,9 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
         LayerMask mask;
         bool triggers;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Collider* col = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (!impl->filter(col, mask, triggers)) return false;
-            return std::find(impl->excluded.begin(), impl->excluded.end(), col) == impl->excluded.end();
+            const QueryRecord* rec = impl->queryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!rec || !rec->passes(mask, triggers)) return false;
+            return std::find(impl->excluded.begin(), impl->excluded.end(), rec->collider) == impl->excluded.end();
         }
     } cb;
     cb.impl = impl_.get();

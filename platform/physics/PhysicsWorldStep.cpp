@@ -26,7 +26,7 @@ void PhysicsWorld::syncObject(Transform& t) {
                 refreshCollider(*col);
                 continue;
             }
-            col->geometry_ = g;
+            setGeometry(*rec, g);
             rec->computeOffset();
             if (rec->carrier) {
                 btRigidBody& b = *rec->carrier->body;
