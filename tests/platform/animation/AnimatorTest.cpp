@@ -280,4 +280,42 @@ TEST_F(AnimatorTest, DestroyedAnimatorLeavesTheSystem) {
     EXPECT_EQ(system.count(), 0);
 }
 
+// Destroys an object from its IK pass: an animator that leaves during the walk.
+struct IKDestroyer : Component {
+    GameObject* victim = nullptr;
+    void onIKPass(int) override {
+        if (victim) gameObject().engine().destroy(*victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(AnimatorTest, AnimatorsKeepTheirOrderWhileOthersLeave) {
+    std::vector<std::string> trace;
+    std::vector<GameObject*> objects;
+    auto add = [&](const std::string& id) {
+        GameObject& o = make(id);
+        o.addComponent<Animator>().setLayerIK(0, true);
+        auto& r = o.addComponent<IKRecorder>();
+        r.trace = &trace;
+        r.id = id;
+        objects.push_back(&o);
+        return &o;
+    };
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h"}) add(id);
+    step();
+    auto& destroyer = objects[2]->addComponent<IKDestroyer>();
+    destroyer.victim = objects[4];  // "e", later in the walk than "c"
+    engine.destroy(go);  // the fixture's own animator, first of all
+    for (int i : {0, 1, 3, 6}) engine.destroy(*objects[static_cast<std::size_t>(i)]);  // now more holes than animators
+    trace.clear();
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"c:0", "f:0", "h:0"}));
+    add("i");
+    engine.destroy(*objects[5]);
+    trace.clear();
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"c:0", "h:0", "i:0"}));
+    EXPECT_EQ(engine.service<AnimationSystem>().count(), 3);
+}
+
 }  // namespace

@@ -235,3 +235,74 @@ TEST_F(PhysicsQueries, CollidersUnderAnInactiveParentAreSkippedUntilReactivated)
     cc.move({0, 0, 6});
     EXPECT_LT(cc.transform().position().z, 4.0f);
 }
+
+namespace {
+// Asks the overlap query, from its own onDisable, what lies at the origin: what a component sees while its object
+// is being switched off and the object's colliders are still registered.
+struct DisableProbe : Component {
+    std::vector<std::string> seen;
+    bool asked = false;
+    void onDisable() override {
+        asked = true;
+        seen = names(Physics::overlapSphere({0, 0, 0}, 1.0f));
+    }
+};
+}  // namespace
+
+TEST_F(PhysicsQueries, QueriesSeeALayerChangedAfterRegistrationAtOnce) {
+    auto& s = sphere("s", {0, 0, 0}, 0.5f, 2);
+    build();
+    RaycastHit hit;
+    s.gameObject().setLayer(5);
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 0}, 1.0f, LayerMask::of(2)).empty());
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.0f, LayerMask::of(5))), (std::vector<std::string>{"s"}));
+    EXPECT_FALSE(Physics::raycast({0, 0, -5}, {0, 0, 1}, hit, 20, LayerMask::of(2)));
+    EXPECT_TRUE(Physics::raycast({0, 0, -5}, {0, 0, 1}, hit, 20, LayerMask::of(5)));
+    EXPECT_FALSE(Physics::sphereCast({0, 0, -5}, 0.2f, {0, 0, 1}, hit, 20, LayerMask::of(2)));
+    EXPECT_TRUE(Physics::sphereCast({0, 0, -5}, 0.2f, {0, 0, 1}, hit, 20, LayerMask::of(5)));
+}
+
+TEST_F(PhysicsQueries, CollidersOfAnObjectBeingSwitchedOffAreNotSeenFromItsCallbacks) {
+    // The probe comes before the colliders, so they are still registered when it runs.
+    struct Case {
+        const char* name;
+        bool onChild;  // the collider is on a child of the switched object
+    };
+    for (const Case c : {Case{"own", false}, Case{"child", true}}) {
+        SCOPED_TRACE(c.name);
+        auto& root = object(std::string("root-") + c.name, {0, 0, 0});
+        auto& probe = root.addComponent<DisableProbe>();
+        GameObject& holder = c.onChild ? engine.createObject("kid", &root.transform()) : root;
+        holder.addComponent<SphereCollider>().radius = 0.5f;
+        auto& other = sphere(std::string("other-") + c.name, {0.5f, 0, 0});
+        build();
+        root.setActive(false);
+        ASSERT_TRUE(probe.asked);
+        EXPECT_EQ(probe.seen, (std::vector<std::string>{other.gameObject().name()}));
+        engine.destroy(root);
+        engine.destroy(other.gameObject());
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsQueries, CollidersMovedUpTheWorldsListAreStillFoundWhereTheyAre) {
+    // Removing a collider moves the last one into its place: a static one and one carried by a body.
+    auto& first = sphere("first", {0, 0, 0});
+    auto& carried = sphere("carried", {10, 0, 0}, 0.5f, 4);
+    carried.gameObject().addComponent<Rigidbody>().setKinematic(true);
+    auto& last = sphere("last", {20, 0, 0}, 0.5f, 6);
+    build();
+    engine.destroy(first.gameObject());
+    steps(1);
+    EXPECT_EQ(names(Physics::overlapSphere({20, 0, 0}, 1.0f, LayerMask::of(6))), (std::vector<std::string>{"last"}));
+    EXPECT_EQ(names(Physics::overlapSphere({10, 0, 0}, 1.0f, LayerMask::of(4))), (std::vector<std::string>{"carried"}));
+    engine.destroy(last.gameObject());
+    steps(1);
+    carried.transform().setPosition({30, 0, 0});
+    Physics::syncTransforms();
+    EXPECT_TRUE(Physics::overlapSphere({10, 0, 0}, 1.0f).empty());
+    EXPECT_EQ(names(Physics::overlapSphere({30, 0, 0}, 1.0f, LayerMask::of(4))), (std::vector<std::string>{"carried"}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({30, 0, -5}, {0, 0, 1}, hit, 20, LayerMask::of(4)));
+    EXPECT_EQ(nameOf(hit.collider), "carried");
+}
