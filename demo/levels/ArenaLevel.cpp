@@ -377,6 +377,8 @@ DemoLevel arenaLevel() {
     level.name = "arena";
     level.description = "grab an enemy, carry it to a wall finisher spot and finish it while the others take turns attacking";
     level.defaultSeconds = 15.5f;
+    // Stretches between the lines of the script, a few hundred frames each.
+    level.steadyPlay = {{"", {{5.07f, 6.92f}, {9.55f, 10.91f}, {11.73f, 12.22f}, {12.28f, 13.09f}, {14.28f, 15.45f}}, ""}};
     level.topPicture = true;
     auto arena = std::make_shared<Arena>();
     level.setup = [arena](DemoRunner& run) {

@@ -312,6 +312,11 @@ DemoLevel menuLevel() {
         "game shell: remembered quality level, frame-rate cap, music fades, outfits, then a yard with voice lines, "
         "hands on a sword's grips, a turn to face the player, a teleport and a generated wire";
     level.defaultSeconds = 11.0f;
+    // Stretches between the lines of the script, a few hundred frames each.
+    level.steadyPlay = {{"",
+                         {{1.02f, 1.94f}, {3.52f, 3.93f}, {4.52f, 4.95f}, {5.47f, 5.87f}, {6.87f, 7.35f}, {8.02f, 8.95f},
+                          {10.02f, 10.45f}},
+                         ""}};
     level.topPicture = true;
     level.sidePicture = true;
     auto shell = std::make_shared<Shell>();

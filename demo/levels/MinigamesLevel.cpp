@@ -168,6 +168,8 @@ DemoLevel minigamesLevel() {
     level.name = "minigames";
     level.description = "rhythm taps judged Perfect/Good/Miss, a submission hold escaped by tapping, skills kept across runs";
     level.defaultSeconds = 11.0f;
+    // Stretches between the lines of the script, a few hundred frames each.
+    level.steadyPlay = {{"", {{3.25f, 4.47f}, {5.07f, 6.01f}, {8.02f, 8.96f}, {9.02f, 10.46f}, {10.52f, 10.95f}}, ""}};
     level.setup = [](DemoRunner& run) {
         Engine* engine = &run.engine();
         auto scene = std::make_shared<Scene>(buildScene(*engine));

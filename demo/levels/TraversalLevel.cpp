@@ -329,6 +329,10 @@ DemoLevel traversalLevel() {
     level.name = "traversal";
     level.description = "aim at ledges and points, grapple up to a ledge and across to a wall, then ride two spline ropes";
     level.defaultSeconds = 16.5f;
+    // Stretches between the lines of the script, a few hundred frames each.
+    level.steadyPlay = {
+        {"", {{4.77f, 6.61f}, {9.03f, 9.74f}, {9.80f, 10.49f}, {10.55f, 11.16f}, {12.42f, 13.16f}, {15.22f, 16.16f}}, ""},
+        {"cancel", {{2.17f, 4.24f}, {8.57f, 16.4f}}, ""}};
     level.topPicture = true;
     level.sidePicture = true;
     level.variants = {"cancel"};

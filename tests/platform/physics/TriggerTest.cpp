@@ -20,6 +20,20 @@ struct TriggerLog : Component {
     }
 };
 
+// Override one of the two callbacks each.
+struct HearsEntersOnly : Component {
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& other) override {
+        log->push_back(gameObject().name() + " enter-only: enter " + other.gameObject().name());
+    }
+};
+struct HearsLeavesOnly : Component {
+    std::vector<std::string>* log = nullptr;
+    void onTriggerExit(Collider& other) override {
+        log->push_back(gameObject().name() + " leave-only: exit " + other.gameObject().name());
+    }
+};
+
 // Turns the object's collider into a trigger in its own creation step.
 struct MakeTrigger : Component {
     void onCreate() override { getComponent<Collider>()->setTrigger(true); }
@@ -241,4 +255,27 @@ TEST(TriggerShutdown, AnEngineGoingAwayDeliversNoLeaves) {
     engine->runFrames(3, 0.02f);
     engine.reset();
     EXPECT_EQ(*leaves, 0);
+}
+
+// Each component hears the callbacks its class overrides, and only those: enters, leaves or both, once per pair.
+TEST_F(Triggers, EachComponentHearsTheCallbacksItsClassOverrides) {
+    auto& zone = sphere("zone", {0, 0, 0});
+    zone.setTrigger(true);
+    auto& mover = sphere("mover", {5, 0, 0});
+    mover.gameObject().addComponent<Rigidbody>().setKinematic(true);
+    for (Collider* c : {static_cast<Collider*>(&zone), static_cast<Collider*>(&mover)}) {
+        c->gameObject().addComponent<HearsLeavesOnly>().log = &log;
+        c->gameObject().addComponent<TriggerLog>().log = &log;
+        c->gameObject().addComponent<HearsEntersOnly>().log = &log;
+    }
+    build();
+    steps(2);
+    mover.transform().setPosition({0.8f, 0, 0});
+    steps(3);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter mover", "zone enter-only: enter mover", "mover enter zone",
+                                                "mover enter-only: enter zone"}));
+    mover.transform().setPosition({5, 0, 0});
+    steps(3);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone leave-only: exit mover", "zone exit mover",
+                                                "mover leave-only: exit zone", "mover exit zone"}));
 }
