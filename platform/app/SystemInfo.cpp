@@ -10,7 +10,7 @@
 namespace platform {
 
 namespace {
-AppSettings& settings() { return Engine::current().service<AppSettings>(); }
+AppSettings& settings() { return Engine::current("SystemInfo").service<AppSettings>(); }
 
 int fromEnvironment() {
     const char* v = std::getenv("MELEE_DEVICE_MEMORY_MB");

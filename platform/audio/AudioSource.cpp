@@ -86,9 +86,7 @@ void AudioSource::advance(float dt) {
 }
 
 std::vector<AudioSource*> AudioSource::allSources(bool includeInactive) {
-    Engine* e = Engine::currentOrNull();
-    if (!e) return {};
-    return e->findObjectsOfType<AudioSource>(includeInactive);
+    return Engine::current("AudioSource::allSources").findObjectsOfType<AudioSource>(includeInactive);
 }
 
 void AudioSource::onEnable() {

@@ -5,13 +5,12 @@
 namespace platform {
 
 void GuiLabels::label(float x, float y, float w, float h, const std::string& text) {
-    if (Engine* e = Engine::currentOrNull()) e->service<GuiLabels>().add(x, y, w, h, text);
+    Engine::current("GUI labels (GuiLabels)").service<GuiLabels>().add(x, y, w, h, text);
 }
 
 const std::vector<GuiLabel>& GuiLabels::current() {
     static const std::vector<GuiLabel> none;
-    Engine* e = Engine::currentOrNull();
-    GuiLabels* s = e ? e->findService<GuiLabels>() : nullptr;
+    GuiLabels* s = Engine::current("GUI labels (GuiLabels)").findService<GuiLabels>();
     return s ? s->labels_ : none;
 }
 

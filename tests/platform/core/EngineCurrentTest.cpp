@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/QualitySettings.h"
+#include "platform/app/SceneManager.h"
+#include "platform/app/SystemInfo.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/storage/Preferences.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/GuiLabels.h"
+
+using namespace platform;
+
+namespace {
+
+// The message of the std::logic_error `call` throws, or "" when it throws none.
+std::string logicError(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(OneEngine, ASecondEngineIsRefusedAndTheFirstKeepsWorking) {
+    Engine first;
+    first.frame(0.5f);
+    EXPECT_EQ(logicError([] { Engine second; }),
+              "one engine at a time: destroy the current platform::Engine before creating another");
+    EXPECT_EQ(&Engine::current(), &first);
+    first.frame(0.25f);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), 0.75f);
+    EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST(OneEngine, ANewEngineMayFollowOneThatIsGone) {
+    { Engine first; }
+    Engine next;
+    EXPECT_EQ(&Engine::current(), &next);
+    EXPECT_EQ(Time::frameCount(), 0);
+}
+
+TEST(NoEngine, EveryFacadeThrowsSayingToCreateAnEngine) {
+    ASSERT_EQ(Engine::currentOrNull(), nullptr);
+    const std::string create = "no engine: create a platform::Engine before using ";
+    struct Case {
+        const char* call;
+        std::function<void()> fn;
+        std::string message;
+    };
+    std::vector<Case> cases{
+        {"Time::time", [] { Time::time(); }, create + "the clock (Time)"},
+        {"Time::deltaTime", [] { Time::deltaTime(); }, create + "the clock (Time)"},
+        {"Time::setTimeScale", [] { Time::setTimeScale(0.5f); }, create + "the clock (Time)"},
+        {"Input::getKey", [] { Input::getKey("F"); }, create + "input (Input)"},
+        {"Input::getAxisRaw", [] { Input::getAxisRaw("Horizontal"); }, create + "input (Input)"},
+        {"Input::setKey", [] { Input::setKey("F", true); }, create + "input (Input)"},
+        {"Input::tapButton", [] { Input::tapButton("Jump"); }, create + "input (Input)"},
+        {"Physics::raycast",
+         [] {
+             RaycastHit hit;
+             Physics::raycast(Vector3(0, 1, 0), Vector3(0, -1, 0), hit);
+         },
+         create + "physics (Physics)"},
+        {"Physics::syncTransforms", [] { Physics::syncTransforms(); }, create + "physics (Physics)"},
+        {"Application::quit", [] { Application::quit(); }, create + "Application"},
+        {"QualitySettings::getQualityLevel", [] { QualitySettings::getQualityLevel(); }, create + "QualitySettings"},
+        {"SystemInfo::systemMemorySize", [] { SystemInfo::systemMemorySize(); }, create + "SystemInfo"},
+        {"SceneManager::activeSceneName", [] { SceneManager::activeSceneName(); }, create + "scenes (SceneManager)"},
+        {"AudioSource::allSources", [] { AudioSource::allSources(true); }, create + "AudioSource::allSources"},
+        {"GuiLabels::label", [] { GuiLabels::label(0, 0, 10, 10, "x"); }, create + "GUI labels (GuiLabels)"},
+        {"GuiLabels::current", [] { GuiLabels::current(); }, create + "GUI labels (GuiLabels)"},
+        {"DebugDraw::shapes", [] { DebugDraw::shapes(); }, create + "debug drawing (DebugDraw)"},
+        {"DebugDraw::line, recording on",
+         [] {
+             DebugDraw::setEnabled(true);
+             struct Off {
+                 ~Off() { DebugDraw::setEnabled(false); }
+             } off;
+             DebugDraw::line(Vector3(), Vector3(1, 0, 0), Color::red);
+         },
+         create + "debug drawing (DebugDraw)"},
+        // Off, drawing returns at once and needs no engine.
+        {"DebugDraw::line, recording off", [] { DebugDraw::line(Vector3(), Vector3(1, 0, 0), Color::red); }, ""},
+        {"Preferences::getInt", [] { Preferences::getInt("QualityLevel", 0); }, create + "the engine"},
+        {"Engine::current", [] { Engine::current(); }, create + "the engine"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(logicError(c.fn), c.message) << c.call;
+}
