@@ -10,11 +10,11 @@
 namespace {
 
 // A standard descriptor closed at start would be taken by the next file the run opens (the preferences, a
-// picture), and the timeline or an error line would land in that file. /dev/null opened the other way round
-// holds its place: writing there still fails, as writing to a closed descriptor does.
+// picture), and the timeline or an error line would land in that file. The root directory, open for reading only,
+// holds its place: writing there still fails as on a closed descriptor, and so does reopening it (/dev/stdout).
 void holdClosedStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);  // the lowest free: fd
+        if (::fcntl(fd, F_GETFD) == -1) ::open("/", O_RDONLY | O_DIRECTORY);  // the lowest free number: fd
 }
 
 }  // namespace
