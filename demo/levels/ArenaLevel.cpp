@@ -271,7 +271,7 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         return [&run, a, i, how] {
             GameObject* enemy = a->enemies[i].get();
             if (!enemy) return;
-            run.note(enemy->name() + " " + how);
+            run.note("script: " + enemy->name() + " " + how);
             run.engine().destroy(*enemy);
             if (a->counter) run.engine().sendMessage(a->counter->gameObject(), "SubtractEnemy");
         };

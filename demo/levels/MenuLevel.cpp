@@ -366,7 +366,9 @@ DemoLevel menuLevel() {
         });
         run.at(1.0f, [&s, &run] {
             if (s.fpsText && s.displayText)
-                run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\", display \"" +
+                run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\" (the measured rate of " +
+                         TextFormat::fixed(run.options().dt * 1000.0f, 1) +
+                         " ms frames: the headless loop stores the target, it does not keep it), display \"" +
                          s.displayText->text + "\"");
             if (s.music) s.music->PlayAudioByIndex(0);
         });

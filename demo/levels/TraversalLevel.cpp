@@ -219,12 +219,19 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
                    TextFormat::fixed(reticle->position.y, 0) + ")";
         });
     const Ref<Animator> anim = s.player.animator;
+    // The variant written at the request, with the facing before the turn; the fire classifies it again.
+    auto requested = std::make_shared<int>(-1);
     watchChanges(
         run, [anim] { return anim ? anim->currentStateName() : std::string(); },
-        [anim](const std::string& st) -> std::optional<std::string> {
+        [anim, requested](const std::string& st) -> std::optional<std::string> {
             if (!anim) return std::nullopt;
-            return "animator plays " + st + " (GrappleVariant " + std::to_string(anim->getInteger("GrappleVariant")) +
-                   ")";
+            const int variant = anim->getInteger("GrappleVariant");
+            const std::string why =
+                st == "Shoot" && *requested >= 0 && variant != *requested
+                    ? ", classified again at the fire with the player turned toward the target; " +
+                          std::to_string(*requested) + " at the request"
+                    : "";
+            return "animator plays " + st + " (GrappleVariant " + std::to_string(variant) + why + ")";
         });
 
     // Line growth in quarters of the way from the hand to the point, while it grows.
@@ -257,7 +264,8 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
     // The grapple raises these itself, so it is alive whenever one runs.
     GrappleAuto& grapple = *g;
     const Ref<Camera> cam = s.player.camera;
-    grapple.OnGrappleStart.addListener([&run, g, cam] {
+    grapple.OnGrappleStart.addListener([&run, g, cam, anim, requested] {
+        if (anim) *requested = anim->getInteger("GrappleVariant");
         if (cam) DebugDraw::line(cam->transform().position(), g->CurrentTarget(), kAimColor);
         run.note("target locked at " + vec(g->CurrentTarget()) + "; player turns toward it");
     });
@@ -265,16 +273,22 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
         run.note(root ? "fire: player faces yaw " + yawOf(root->transform()) + "; hand aimed, line starts growing"
                       : std::string("fire: hand aimed, line starts growing"));
     });
-    grapple.OnGrappleAttached.addListener([&run, g, line] {
+    // A stop raised once the grapple had already stopped comes from the end of the Pull clip.
+    auto stopped = std::make_shared<bool>(true);
+    grapple.OnGrappleAttached.addListener([&run, g, line, stopped] {
+        *stopped = false;
         if (line)
             for (int i = 1; i < line->positionCount(); ++i)
                 DebugDraw::line(line->getPosition(i - 1), line->getPosition(i), kGrappleLineColor);
         run.note("line attached at " + vec(g->CurrentTarget()) + ": pull starts");
     });
     grapple.OnGrappleFail.addListener([&run] { run.note("grapple request failed"); });
-    grapple.OnGrappleStop.addListener([&run, root] {
-        run.note(root ? "grapple stopped; player at " + vec(root->transform().position())
-                      : std::string("grapple stopped"));
+    grapple.OnGrappleStop.addListener([&run, root, anim, stopped] {
+        const bool again = *stopped && anim && anim->currentStateName() == "Pull";
+        *stopped = true;
+        const std::string what =
+            again ? "grapple stopped again, by the end of the Pull clip (the pull had already ended)" : "grapple stopped";
+        run.note(root ? what + "; player at " + vec(root->transform().position()) : what);
     });
 }
 
