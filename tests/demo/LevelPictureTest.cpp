@@ -154,7 +154,9 @@ TEST(LevelPicture, EveryPictureOfEveryLevelHasAScaleOneColourPerKindOfMarkAndSay
                 EXPECT_GE(runner.timeline().find("picture written to " + file.string()), 0);
                 const std::vector<Element> all = elements(file);
                 ASSERT_FALSE(all.empty());
-                if (variant == "cancel") EXPECT_NE(all.front().text.find("variant cancel"), std::string::npos);
+                if (variant == "cancel") {
+                    EXPECT_NE(all.front().text.find("variant cancel"), std::string::npos);
+                }
                 // The band's marks: no two entries of one kind of mark in one colour; the last is the scale bar.
                 std::set<std::string> kinds;
                 std::string last;
