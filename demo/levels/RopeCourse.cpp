@@ -291,7 +291,12 @@ void drawRopeCourse(DemoRunner& run, LevelPicture& picture) {
     };
     for (const auto& v : record->volumes) {
         if (!v) continue;
-        const Vector3 c = v->boundsCenter(), e = v->boundsExtents();
+        Vector3 c = v->boundsCenter(), e = v->boundsExtents();
+        if (e == Vector3::zero()) {
+            // Not in the world before the first frame: its box from its settings (the course is not rotated).
+            c = v->transform().transformPoint(v->center);
+            e = v->size * 0.5f;
+        }
         picture.rect(volume, {c.x - e.x, c.z - e.z}, {c.x + e.x, c.z + e.z}, 1);
     }
     for (const auto& r : record->ropes) {
