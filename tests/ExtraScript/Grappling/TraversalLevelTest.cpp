@@ -50,6 +50,24 @@ TEST_P(TraversalAtFrameLength, PlaysTwoFullGrapples) {
     }
 }
 
+TEST_P(TraversalAtFrameLength, SaysWhyTheVariantChangesAndWhatStopsTheGrappleTheSecondTime) {
+    DemoOptions options;
+    options.quiet = true;
+    options.dt = GetParam();
+    DemoRunner run(options);
+    ASSERT_EQ(runDemoLevel(traversalLevel(), run), 0);
+    const Timeline& t = run.timeline();
+    // The first request turns the player a quarter round: the fire classifies the variant again.
+    EXPECT_GE(t.find("variant 4."), 0);
+    EXPECT_GE(t.find("animator plays Shoot (GrappleVariant 2, classified again at the fire with the player turned "
+                     "toward the target; 4 at the request)"),
+              0);
+    // The second request keeps its variant, and its line stays plain.
+    EXPECT_GE(t.find("animator plays Shoot (GrappleVariant 2)"), 0);
+    EXPECT_EQ(countLines(t, "grapple stopped again, by the end of the Pull clip"), 1);
+    EXPECT_GT(t.find("grapple stopped again, by the end of the Pull clip"), t.find("PullComplete called."));
+}
+
 TEST_P(TraversalAtFrameLength, CancelVariantStopsMidPull) {
     DemoOptions options;
     options.quiet = true;
