@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -220,4 +221,43 @@ TEST(LevelPicture, LabelsKeepClearOfTheMarksAndOfEachOtherAndTheLegendNamesOnlyW
             << "a label lies on the disc";
     }
     EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) << "the labels overlap";
+}
+
+TEST(LevelPicture, EachStretchOfWalkingOnTheRopeCourseIsALineOfItsOwn) {
+    platform::TempDataDirectory data;
+    for (const char* name : {"ropes", "traversal"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = data.path() / (std::string(name) + ".svg");
+        DemoOptions options;
+        options.quiet = true;
+        options.svgPath = file.string();
+        DemoRunner runner(options);
+        ASSERT_EQ(runDemoLevel(*findDemoLevel(name), runner), 0);
+        // The walk's colour is its legend swatch's, the mark just before its label.
+        const std::vector<Element> all = elements(file);
+        std::string walk;
+        for (std::size_t i = 1; i < all.size(); ++i)
+            if (all[i].tag == "text" && all[i].text == "walk on the course") walk = all[i - 1].colour;
+        ASSERT_FALSE(walk.empty());
+        std::ifstream in(file);
+        int stretches = 0;
+        float longest = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("<polyline", 0) != 0 || attribute(line, "stroke") != walk) continue;
+            ++stretches;
+            std::istringstream points(attribute(line, "points"));
+            float px = 0, py = 0;
+            bool first = true;
+            for (std::string p; points >> p;) {
+                const float x = std::stof(p.substr(0, p.find(','))), y = std::stof(p.substr(p.find(',') + 1));
+                if (!first) longest = std::max(longest, std::hypot(x - px, y - py));
+                first = false;
+                px = x;
+                py = y;
+            }
+        }
+        // Walking in, between the ropes, and away from the first: no segment jumps across a ride (metres apart).
+        EXPECT_GE(stretches, 2);
+        EXPECT_LT(longest, 20.0f) << "pixels between two points of a walk";
+    }
 }
