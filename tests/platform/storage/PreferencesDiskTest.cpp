@@ -98,7 +98,7 @@ TEST(PreferencesDisk, NonRegularEntryAtTheFileNameIsLeftInPlaceAndTheStoreStarts
              std::filesystem::create_directory(p.parent_path() / "elsewhere");
              std::filesystem::create_directory_symlink(p.parent_path() / "elsewhere", p);
          },
-         "it is a directory, not a file"},
+         "it is a link to a directory, not a file"},
         {"link to an unreadable file",
          [](const std::filesystem::path& p) {
              writeFile(p.parent_path() / "target.json", "not json");
@@ -163,9 +163,10 @@ TEST(PreferencesDisk, LoadRemovesOnlyTemporaryFilesOfWritersThatAreGone) {
     const std::string deadName = tmp + std::to_string(dead);
     const std::vector<std::pair<std::string, bool>> files{
         {deadName, true},
-        {tmp + std::to_string(running.pid), false},   // a running writer
-        {tmp + std::to_string(::getppid()), false},   // a running process of another kind: the id may be reused
-        {tmp + std::to_string(::getpid()), false},    // our own id: our next save replaces it
+        // A running process by that number holds no save lock: its file is a leftover too (a reused number).
+        {tmp + std::to_string(running.pid), true},
+        {tmp + std::to_string(::getppid()), true},
+        {tmp + std::to_string(::getpid()), true},
         {tmp + "0" + std::to_string(dead), false},    // not a name the store writes
         {deadName + ".bak", false},
         {tmp + "+" + std::to_string(dead), false},
