@@ -226,3 +226,102 @@ TEST(PreferencesDisk, WritersKilledDuringSavesLeaveACompleteFileAndNoLeftoversAf
     EXPECT_TRUE(log.warnings().empty());
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"preferences.json"});
 }
+
+TEST(PreferencesDisk, ALinkToARegularFileIsFollowedAndStaysALink) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& link, const std::filesystem::path& target)> make;
+    };
+    const std::vector<Case> cases{
+        {"absolute link", [](auto& link, auto& target) { std::filesystem::create_symlink(target, link); }},
+        {"relative link",
+         [](auto& link, auto&) { std::filesystem::create_symlink("../elsewhere/kept.json", link); }},
+        {"link to a link",
+         [](auto& link, auto& target) {
+             std::filesystem::create_symlink(target, link.parent_path() / "middle");
+             std::filesystem::create_symlink("middle", link);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDirectory root;
+        const std::filesystem::path data = root.path() / "data", elsewhere = root.path() / "elsewhere";
+        std::filesystem::create_directory(data);
+        std::filesystem::create_directory(elsewhere);
+        const std::filesystem::path link = data / Preferences::fileName, target = elsewhere / "kept.json";
+        writeFile(target, R"({"a": 1})");
+        c.make(link, target);
+        const auto linkText = std::filesystem::read_symlink(link);
+        const auto dataNames = namesIn(data);
+        Preferences::setDataDirectory(data);
+        {
+            Engine e;
+            LogCapture log;
+            EXPECT_EQ(Preferences::getInt("a"), 1);
+            Preferences::setInt("b", 2);
+            EXPECT_TRUE(Preferences::save());
+            EXPECT_TRUE(log.warnings().empty());
+        }
+        EXPECT_EQ(std::filesystem::read_symlink(link), linkText);
+        EXPECT_EQ(readFile(target), "{\n  \"a\": 1,\n  \"b\": 2\n}\n");
+        EXPECT_EQ(namesIn(data), dataNames);
+        EXPECT_EQ(namesIn(elsewhere), std::set<std::string>{"kept.json"});  // saved beside it, nothing left over
+    }
+}
+
+TEST(PreferencesDisk, ASaveNeverReplacesWhatIsNotARegularFileNorALinkToOne) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "it is a directory, not a file; left it in place"},
+        {"named pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "it is a named pipe, not a file; left it in place"},
+        {"socket",
+         [](const std::filesystem::path& p) {
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             ASSERT_LT(p.string().size(), sizeof addr.sun_path);
+             std::strcpy(addr.sun_path, p.c_str());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ::close(fd);
+         },
+         "it is a socket, not a file; left it in place"},
+        {"link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/full", p); },
+         "it is a link to a character device, not a file; left it in place"},
+        {"link that leads nowhere",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "absent", p); },
+         "it is a link that leads nowhere, not a file; left it in place"},
+        {"link to an unreadable file",
+         [](const std::filesystem::path& p) {
+             writeFile(p.parent_path() / "target.json", "not json");
+             std::filesystem::create_symlink(p.parent_path() / "target.json", p);
+         },
+         "could not be read (not valid JSON); left it in place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDirectory dir;
+        c.make(dir.file());
+        const auto kind = std::filesystem::symlink_status(dir.file()).type();
+        const auto before = namesIn(dir.path());
+        {
+            LogCapture log;
+            Engine e;
+            Preferences::setInt("k", 1);  // the load warns once
+            EXPECT_FALSE(Preferences::save());
+            ASSERT_EQ(log.warnings().size(), 2u);
+            const std::string w = log.warnings()[1];
+            EXPECT_EQ(w.rfind("Preferences: could not save " + dir.file().string() + " (", 0), 0u) << w;
+            EXPECT_NE(w.find(c.reason + ")."), std::string::npos) << w;
+            Preferences::setDataDirectory(dir.path());  // drop the value: the engine's final save would fail again
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(dir.file()).type(), kind);
+        EXPECT_EQ(namesIn(dir.path()), before);
+        if (std::string(c.what) == "link to an unreadable file") EXPECT_EQ(readFile(dir.path() / "target.json"), "not json");
+    }
+}
