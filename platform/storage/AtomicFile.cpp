@@ -92,15 +92,11 @@ const char* AtomicFile::kindOf(mode_t mode) {
 }
 
 std::string AtomicFile::temporaryPrefix(const std::string& fileName) {
-    std::string stem = fileName;
-    const std::size_t room = NAME_MAX - kMaxTemporaryDigits - 5;  // 5: ".tmp-"
-    if (stem.size() > room) {
-        stem.resize(room);
-        // Never end inside a UTF-8 sequence.
-        while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
-        if (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0x80) != 0) stem.pop_back();
-    }
-    return stem + ".tmp-";
+    std::size_t cut = NAME_MAX - kMaxTemporaryDigits - 5;  // 5: ".tmp-"
+    if (fileName.size() <= cut) return fileName + ".tmp-";
+    // Never inside a UTF-8 sequence: back up while the first byte left out continues a character.
+    while (cut > 0 && (static_cast<unsigned char>(fileName[cut]) & 0xC0) == 0x80) --cut;
+    return fileName.substr(0, cut) + ".tmp-";
 }
 
 std::optional<std::uint64_t> AtomicFile::numberAfter(std::string_view name, std::string_view prefix,
