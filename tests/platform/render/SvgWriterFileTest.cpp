@@ -42,11 +42,7 @@ struct TempFolder {
         std::error_code ec;
         fs::remove_all(path, ec);
     }
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        for (auto& e : fs::directory_iterator(path)) out.insert(e.path().filename().string());
-        return out;
-    }
+    std::set<std::string> names() const { return namesIn(path); }
 };
 
 /// Points a standard descriptor somewhere else for the object's lifetime.

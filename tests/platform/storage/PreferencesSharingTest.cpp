@@ -19,12 +19,6 @@ using namespace platform;
 // Several processes sharing one data directory.
 
 namespace {
-std::set<std::string> namesIn(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 /// A pipe one side writes single bytes into and the other waits on.
 struct Signal {
     int fds[2];
