@@ -102,6 +102,13 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<int,
     return true;
 }
 
+template <class Stamp>
+Stamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtim.tv_sec),
+            static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
+}
+
 // Reads and parses the regular file at `path` (st: the file that was opened). False with the reason; `missing`
 // when there is no file.
 bool readStore(const std::filesystem::path& path,
@@ -138,6 +145,7 @@ void PreferencesStore::reload(const std::filesystem::path& directory) {
     values_.clear();
     changes_.clear();
     replaceAll_ = false;
+    known_.reset();
     dirty_ = false;
     load();
 }
@@ -160,7 +168,10 @@ void PreferencesStore::load() {
     std::string error;
     struct stat st {};
     bool missing = false;
-    if (readStore(entry.target(), values_, st, error, missing)) return;
+    if (readStore(entry.target(), values_, st, error, missing)) {
+        known_ = stampOf<Stamp>(st);
+        return;
+    }
     values_.clear();
     if (missing) return;  // gone since it was examined: as on a first run
     // Only the file that was examined, and only when the name is that file itself (not a link to it), is moved.
@@ -253,23 +264,29 @@ bool PreferencesStore::saveLocked(std::string& error) {
     // Saves of all processes into this directory take turns. Where the lock cannot be had (a file system
     // without it), the save goes on as it would alone.
     const DirectoryLock lock(out.target().parent_path(), true);
-    // Another process may have saved since this store loaded: start from what is on disk now.
+    // Another process may have saved since this store loaded or saved: start from what is on disk now. When
+    // the file is the one this store last read or wrote, that is what it holds, its changes applied.
     Values merged;
+    const Values* result = &merged;
     struct stat st {};
-    bool missing = false;
-    std::string readError;
-    if (!readStore(out.target(), merged, st, readError, missing) && !missing) {
-        error = out.target().string() + " could not be read (" + readError + "); left it in place";
-        return false;
-    }
-    if (replaceAll_) merged.clear();
-    for (const auto& [key, change] : changes_) {
-        if (!change) merged.erase(key);
-        else if (auto it = merged.find(key); it != merged.end()) it->second = *change;
-        else merged.emplace(key, *change);
+    if (known_ && ::stat(out.target().c_str(), &st) == 0 && stampOf<Stamp>(st) == *known_) {
+        result = &values_;
+    } else {
+        bool missing = false;
+        std::string readError;
+        if (!readStore(out.target(), merged, st, readError, missing) && !missing) {
+            error = out.target().string() + " could not be read (" + readError + "); left it in place";
+            return false;
+        }
+        if (replaceAll_) merged.clear();
+        for (const auto& [key, change] : changes_) {
+            if (!change) merged.erase(key);
+            else if (auto it = merged.find(key); it != merged.end()) it->second = *change;
+            else merged.emplace(key, *change);
+        }
     }
     json j = json::object();
-    for (const auto& [key, v] : merged) {
+    for (const auto& [key, v] : *result) {
         if (const int* i = std::get_if<int>(&v)) j[key] = *i;
         // Through double so that the text keeps the float's exact value and a decimal point.
         else if (const float* f = std::get_if<float>(&v)) j[key] = static_cast<double>(*f);
@@ -283,7 +300,9 @@ bool PreferencesStore::saveLocked(std::string& error) {
         error = failure.text();
         return false;
     }
-    values_ = std::move(merged);
+    if (::stat(out.target().c_str(), &st) == 0) known_ = stampOf<Stamp>(st);
+    else known_.reset();
+    if (result == &merged) values_ = std::move(merged);
     changes_.clear();
     replaceAll_ = false;
     dirty_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -76,6 +77,12 @@ private:
     // deleteAll: what is on disk goes.
     std::map<std::string, std::optional<Value>, std::less<>> changes_;
     bool replaceAll_ = false;
+    // The file as this store last read or wrote it: while it is unchanged, a save need not read it again.
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0, size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> known_;
     bool dirty_ = false;
     bool failBeforeRename_ = false;
 };

@@ -136,7 +136,9 @@ TEST(PreferencesDisk, NonRegularEntryAtTheFileNameIsLeftInPlaceAndTheStoreStarts
         }
         EXPECT_EQ(std::filesystem::symlink_status(dir.file()).type(), kind);
         EXPECT_EQ(namesIn(dir.path()), before);
-        if (std::filesystem::exists(dir.path() / "target.json")) EXPECT_EQ(readFile(dir.path() / "target.json"), "not json");
+        if (std::filesystem::exists(dir.path() / "target.json")) {
+            EXPECT_EQ(readFile(dir.path() / "target.json"), "not json");
+        }
     }
 }
 
