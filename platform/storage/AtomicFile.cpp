@@ -40,6 +40,17 @@ bool writeAll(int fd, std::string_view text, int& error) {
     return true;
 }
 
+// The rule the kernel applies to opening through links (protected_symlinks): in a folder everyone may write to
+// and only owners may delete from (/tmp), a link is followed only when it is ours or the folder owner's. A rename
+// onto the file it leads to would bypass that rule, so it is kept here too.
+bool plantedInSharedFolder(const std::filesystem::path& link, const struct stat& linkStat) {
+    const std::filesystem::path parent = link.parent_path();
+    struct stat folder {};
+    if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && linkStat.st_uid != ::geteuid() && linkStat.st_uid != folder.st_uid;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path path) : path_(std::move(path)), target_(path_) {
@@ -47,6 +58,11 @@ AtomicFile::AtomicFile(std::filesystem::path path) : path_(std::move(path)), tar
     if (::lstat(path_.c_str(), &st) != 0) return;  // nothing there (or nothing we can see): a write creates it
     if (S_ISLNK(st.st_mode)) {
         link_ = true;
+        if (plantedInSharedFolder(path_, st)) {
+            kind_ = Kind::Other;
+            description_ = "a link of another user in a shared folder";
+            return;
+        }
         if (::stat(path_.c_str(), &st) != 0) {
             kind_ = Kind::Other;
             description_ = errno == ENOENT ? "a link that leads nowhere" : "a link that cannot be followed";

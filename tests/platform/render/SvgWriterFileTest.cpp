@@ -131,6 +131,25 @@ TEST(SvgWriterFile, ALinkToARegularFileStaysALinkAndOtherEntriesAreRefused) {
     EXPECT_FALSE(fs::exists(dir.path / "absent"));
 }
 
+TEST(SvgWriterFile, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+    // As in /tmp: everyone may write, only owners may delete. Giving the link away needs root.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give a link to another user";
+    TempFolder dir;
+    fs::permissions(dir.path, fs::perms::all | fs::perms::sticky_bit);
+    writeFile(dir.path / "victim", "precious");
+    fs::create_symlink(dir.path / "victim", dir.path / "out.svg");
+    fs::create_symlink(dir.path / "victim", dir.path / "mine.svg");
+    ASSERT_EQ(::lchown((dir.path / "out.svg").c_str(), 54321, 54321), 0);
+    const SvgWriter svg = picture();
+    std::string reason;
+    EXPECT_FALSE(svg.save((dir.path / "out.svg").string(), reason));
+    EXPECT_EQ(reason, "it is a link of another user in a shared folder, not a file");
+    EXPECT_EQ(readFile(dir.path / "victim"), "precious");
+    EXPECT_TRUE(svg.save((dir.path / "mine.svg").string(), reason)) << reason;  // our own link is followed
+    EXPECT_EQ(readFile(dir.path / "victim"), svg.str());
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"mine.svg", "out.svg", "victim"}));
+}
+
 TEST(SvgWriterFile, APipeIsWrittenAsAStreamAndStaysAPipe) {
     TempFolder dir;
     const SvgWriter svg = picture();
