@@ -24,7 +24,8 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
-    /// Writes the whole store to its file now, atomically; false (with one warning) on failure.
+    /// Writes the store to its file now, atomically, keeping what other processes stored there since (only the
+    /// keys this engine set or deleted are applied); false (with one warning) on failure.
     static bool save();
 
     /// Directory of the store for every engine from now on (process-wide); an empty path goes back to the

@@ -52,7 +52,7 @@ public:
     /// How many moved-aside unreadable files are kept.
     static constexpr std::size_t keptCorruptFiles = 5;
 
-    /// Where the store is loaded from and saved to.
+    /// Where the store is loaded from and saved to; empty when no data directory is known.
     const std::filesystem::path& filePath() const { return file_; }
     /// True when the store changed since it was loaded or last saved.
     bool hasUnsavedChanges() const { return dirty_; }
