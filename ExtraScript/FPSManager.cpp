@@ -27,17 +27,10 @@ void FPSManager::onUpdate() {
     // A zero average (zero first frames) has no finite rate, and a tiny one (zero frames after normal ones run
     // it down but never quite to 0) none that fits the count; the label keeps its last text until one comes.
     if (!std::isfinite(rate) || rate >= 2147483520.0f) {
-        const Unshown why = deltaTime == 0.0f ? Unshown::ZeroFrameTime : Unshown::RateTooLarge;
-        if (unshownReported_ != why) {
-            Log::warning(why == Unshown::ZeroFrameTime
-                             ? "FPSManager: the smoothed frame time is 0; the frame rate text is left unchanged."
-                             : "FPSManager: the smoothed frame rate is too large to show; the frame rate text is "
-                               "left unchanged.");
-            unshownReported_ = why;
-        }
+        unshown_.report("FPSManager", deltaTime);
         return;
     }
-    unshownReported_ = Unshown::None;
+    unshown_.shown();
     fpsText->text = std::to_string(platform::Mathf::roundToInt(rate)) + " FPS";
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ExtraScript/UnshownRateWarning.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Dropdown.h"
@@ -21,9 +22,6 @@ private:
     void SetFPS(int targetFPS);
     void UnlockFPS();
 
-    /// Why the count could not be shown, as last warned; None once a count is shown again.
-    enum class Unshown { None, ZeroFrameTime, RateTooLarge };
-
     float deltaTime = 0;
-    Unshown unshownReported_ = Unshown::None;
+    UnshownRateWarning unshown_;
 };

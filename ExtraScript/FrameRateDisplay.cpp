@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/app/Application.h"
-#include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "platform/core/Time.h"
 
@@ -13,14 +12,12 @@ void FrameRateDisplay::onUpdate() {
     deltaTime += (platform::Time::deltaTime() - deltaTime) * 0.1f;
     float f = 1.0f / deltaTime;
     if (!warnings_.require(fpsText.alive(), "FrameRateDisplay", "fpsText", "the frame rate is not shown")) return;
-    // A long pause at time scale 0 runs the average down to 0; the label keeps its last text meanwhile.
+    // A zero average (zero first frames) has no finite rate, nor has a tiny one (a long pause at time scale 0 runs
+    // it down toward 0, never to it); the label keeps its last text meanwhile.
     if (!std::isfinite(f)) {
-        if (!infiniteReported_) {
-            platform::Log::warning("FrameRateDisplay: the smoothed frame time is 0; the frame rate text is left unchanged.");
-            infiniteReported_ = true;
-        }
+        unshown_.report("FrameRateDisplay", deltaTime);
         return;
     }
-    infiniteReported_ = false;
+    unshown_.shown();
     fpsText->text = "FPS: " + platform::TextFormat::fixed(f, 0);
 }

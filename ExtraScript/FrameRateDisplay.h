@@ -1,5 +1,6 @@
 #pragma once
 #include "ExtraScript/SetupWarnings.h"
+#include "ExtraScript/UnshownRateWarning.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,6 @@ public:
 
 private:
     float deltaTime = 0;
-    bool infiniteReported_ = false;
+    UnshownRateWarning unshown_;
     SetupWarnings warnings_;
 };

@@ -67,14 +67,21 @@ std::string DemoCommandLine::helpText() {
         if (&l == &demoLevels().front()) line += " [default]";
         out += line + "\n";
     }
+    // The levels that draw a picture, as the registry says.
+    auto picturesOf = [](bool DemoLevel::*drawn) {
+        std::string names;
+        for (auto& l : demoLevels())
+            if (l.*drawn) names += (names.empty() ? "" : ", ") + l.name;
+        return names;
+    };
     out += "\noptions:\n"
            "  --seconds N      simulated seconds to run, from 0 to " + number(kMaxSeconds) +
            " (default: the level's own length)\n"
            "  --dt S           frame length in seconds, from " + number(kMinDt) + " to " + number(kMaxDt) +
            " (default 1/60)\n"
            "  --variant NAME   an alternative script of the level\n"
-           "  --svg FILE       write a top-down picture of the level (where the level has one)\n"
-           "  --side-svg FILE  write a side picture of the level (where the level has one)\n"
+           "  --svg FILE       write a top-down picture of the level (" + picturesOf(&DemoLevel::topPicture) + ")\n"
+           "  --side-svg FILE  write a side picture of the level (" + picturesOf(&DemoLevel::sidePicture) + ")\n"
            "  --quiet          print nothing but errors\n"
            "  --help           this text\n"
            "\nenvironment:\n"

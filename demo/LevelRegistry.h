@@ -1,9 +1,18 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DemoRunner.h"
+
+/// Stretches of one run of a level (the plain run or a variant) where play goes on and the timeline records no
+/// line, at the default frame length: the test that counts heap allocations measures these.
+struct SteadyPlay {
+    std::string variant;  // "" for the plain run
+    std::vector<std::pair<float, float>> windows;  // seconds from, to; in order
+    std::string whyNone;  // why the run has no such stretch (then no windows)
+};
 
 /// One playable demo level: builds its scene and script into a runner, and says how long it runs.
 struct DemoLevel {
@@ -20,6 +29,8 @@ struct DemoLevel {
     std::function<std::size_t(DemoRunner&)> keptPathPoints;
     /// Writes the pictures asked for by the options after the run (may be empty).
     std::function<void(DemoRunner&)> finish;
+    /// For each run, plain and variants: a level that names none for a run fails the steady-allocation test.
+    std::vector<SteadyPlay> steadyPlay;
 };
 
 /// The demo levels, in build-list order; the first is the default.

@@ -66,10 +66,19 @@ void GrappleAuto::onUpdate() {
 }
 
 void GrappleAuto::onDisable() {
-    // Deactivation stops the pull's routine without its ending; end the pull as a stop does, or IsGrappling,
-    // the body's gravity and the line would stay as the pull left them. Switched off alone, the pull runs on.
-    if (!isGrappling_ || gameObject().activeInHierarchy()) return;
+    // Deactivation stops the line's and the pull's routines without their endings; end them as a stop does, or
+    // IsGrappling, the body's gravity, the line and the hand goal would stay as they were left. Switched off
+    // alone, both run on.
+    if (gameObject().activeInHierarchy() || !(isGrappling_ || _lineCoroutine.running())) return;
     StopGrappleInternal();
+}
+
+void GrappleAuto::onDestroy() {
+    // Destroyed mid-pull while the pulled body lives on (the grapple on a child of the root), the body gets back
+    // the gravity the pull saved; no hook is raised from a destruction.
+    if (!_gravitySaved) return;
+    _gravitySaved = false;
+    if (Rigidbody* body = _rb.get()) body->setUseGravity(_prevUseGravity);
 }
 
 bool GrappleAuto::callOperation(std::string_view name) {

@@ -127,6 +127,7 @@ public:
     void onCreate() override;
     void onUpdate() override;
     void onDisable() override;
+    void onDestroy() override;
     void onIKPass(int layer) override;
     bool callOperation(std::string_view name) override;
 

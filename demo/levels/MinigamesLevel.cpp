@@ -168,6 +168,8 @@ DemoLevel minigamesLevel() {
     level.name = "minigames";
     level.description = "rhythm taps judged Perfect/Good/Miss, a submission hold escaped by tapping, skills kept across runs";
     level.defaultSeconds = 11.0f;
+    // Stretches between the lines of the script, a few hundred frames each.
+    level.steadyPlay = {{"", {{3.25f, 4.47f}, {5.07f, 6.01f}, {8.02f, 8.96f}, {9.02f, 10.46f}, {10.52f, 10.95f}}, ""}};
     level.setup = [](DemoRunner& run) {
         Engine* engine = &run.engine();
         auto scene = std::make_shared<Scene>(buildScene(*engine));
@@ -254,10 +256,13 @@ DemoLevel minigamesLevel() {
             if (scene->unlockKick) scene->unlockKick->click();
             run.note("stored PLAYER_SKILLS = " + Preferences::getString("PLAYER_SKILLS", ""));
         });
-        run.at(10.5f, [&run, scene] {
+        run.at(10.5f, [&run, scene, stored] {
             if (!scene->playerAnimator) return;
-            run.note("skill flags stay as the bridge set them at start (" + flags(*scene->playerAnimator) +
-                     "); run again with the same data directory to see them set from the store");
+            // Only skills stored during this run are still to be seen from the store, at the next start.
+            const bool news = Preferences::getString("PLAYER_SKILLS", "") != stored;
+            run.note("skill flags stay as the bridge set them at start (" + flags(*scene->playerAnimator) + ")" +
+                     (news ? "; run again with the same data directory to see them set from the store"
+                           : ", from the skills stored by an earlier run"));
         });
         return true;
     };

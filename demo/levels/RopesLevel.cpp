@@ -1,7 +1,6 @@
 #include "levels/Levels.h"
 #include "levels/RopeCourse.h"
 #include "platform/core/TextFormat.h"
-#include "platform/render/SvgWriter.h"
 
 namespace {
 constexpr float kCourseStart = 0.5f;
@@ -14,6 +13,11 @@ DemoLevel ropesLevel() {
     level.name = "ropes";
     level.description = "walk onto a spline rope, ride it both ways and jump off; a second rope left by ForceExitRope";
     level.defaultSeconds = kLevelSeconds;
+    // Stretches between the lines of the script, a few hundred frames each.
+    level.steadyPlay = {{"",
+                         {{2.53f, 3.24f}, {3.30f, 3.99f}, {4.05f, 4.66f}, {5.92f, 6.66f}, {8.03f, 8.66f}, {8.72f, 9.66f},
+                          {9.72f, 10.4f}},
+                         ""}};
     level.topPicture = true;
     level.setup = [](DemoRunner& run) {
         auto& player = run.engine().createObject("Player");
@@ -25,9 +29,9 @@ DemoLevel ropesLevel() {
     level.keptPathPoints = [](DemoRunner& run) { return ropeCoursePathPoints(run); };
     level.finish = [](DemoRunner& run) {
         if (run.options().svgPath.empty()) return;
-        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x across, z up)", ropeCourseLegend());
-        drawRopeCourse(run, picture.svg());
-        run.savePicture(picture.svg(), run.options().svgPath);
+        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x across, z up)");
+        drawRopeCourse(run, picture);
+        picture.save(run, run.options().svgPath);
     };
     return level;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
@@ -72,6 +73,27 @@ TEST_F(FinderTest, NearestInConeWinsAndWritesDistanceAndMoveSet) {
     EXPECT_FLOAT_EQ(playerAnim->getFloat("EnemyDistance"), 3.0f);
     EXPECT_FLOAT_EQ(playerAnim->getFloat("MoveSet_ID"), 4.0f);
     EXPECT_EQ(found, 2);
+}
+
+TEST_F(FinderTest, ANearerEnemyOutsideTheConeDoesNotHideAFartherOneInside) {
+    // Built before and after the one ahead, so the query lists the nearer ones first in one of the two runs.
+    for (bool nearerFirst : {true, false}) {
+        SCOPED_TRACE(nearerFirst ? "nearer ones built first" : "nearer ones built last");
+        std::vector<GameObject*> built;
+        auto nearer = [&] {
+            built.push_back(makeEnemy("beside", {1.5f, 0, 0}).go);
+            built.push_back(makeEnemy("behind", {0, 0, -1}).go);
+        };
+        if (nearerFirst) nearer();
+        auto ahead = makeEnemy("ahead", {0, 0, 4});
+        built.push_back(ahead.go);
+        if (!nearerFirst) nearer();
+        movement->setInputOverride(Vector3(0, 0, 1));
+        step();
+        EXPECT_TRUE(finder->currentTarget == Ref<Transform>(ahead.go->transform()));
+        for (GameObject* go : built) engine.destroy(*go);
+        step();
+    }
 }
 
 TEST_F(FinderTest, EmptyLayerMaskFindsNothingEveryFrame) {

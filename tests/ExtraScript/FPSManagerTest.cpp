@@ -165,6 +165,29 @@ TEST_F(FPSManagerTest, SmoothedRateTooLargeToShowSaysWhetherTheFrameTimeIsZero) 
     }
 }
 
+// The display counts on scaled time, so a pause at time scale 0 is what runs its average down.
+TEST_F(FPSManagerTest, DisplayRateTooLargeToShowSaysWhetherTheFrameTimeIsZero) {
+    const std::string zero = "FrameRateDisplay: the smoothed frame time is 0; the frame rate text is left unchanged.";
+    const std::string tooLarge =
+        "FrameRateDisplay: the smoothed frame rate is too large to show; the frame rate text is left unchanged.";
+    auto& d = make("display").addComponent<FrameRateDisplay>();
+    d.fpsText = &label("display-text");
+    step(3, 0.0f);  // zero first frames: the average is 0
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{zero});
+    step(2, 1e-40f);  // tiny frames: not 0, but no finite rate; warned once
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{zero, tooLarge}));
+    step(1, 0.1f);
+    EXPECT_EQ(d.fpsText->text.rfind("FPS: ", 0), 0u) << "a finite rate shows again";
+
+    log.clear();
+    Time::setTimeScale(0.0f);  // a long pause after normal frames: toward 0, never to it
+    step(1000, 0.1f);
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{tooLarge});
+    Time::setTimeScale(1.0f);
+    step(1, 0.1f);
+    EXPECT_EQ(d.fpsText->text.rfind("FPS: ", 0), 0u) << "a finite rate shows again";
+}
+
 TEST_F(FPSManagerTest, DisplayWithoutItsLabelWarnsOnceAndStillSetsTheTarget) {
     auto& d = make("display").addComponent<FrameRateDisplay>();
     d.fps_val = 45;

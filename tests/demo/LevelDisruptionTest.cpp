@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/storage/TempDataDirectory.h"
+#include "support/LevelRuns.h"
 
 namespace {
 
@@ -137,11 +138,10 @@ std::uint32_t seedCount() {
 }
 
 std::vector<Disruption> disruptions() {
+    // Every run of every registered level, so a level added later is disrupted too.
     std::vector<Disruption> out;
-    const std::vector<std::pair<std::string, std::string>> runs{
-        {"arena", ""}, {"traversal", ""}, {"traversal", "cancel"}, {"ropes", ""}, {"minigames", ""}, {"menu", ""}};
-    for (const auto& [level, variant] : runs)
-        for (std::uint32_t seed = 1; seed <= seedCount(); ++seed) out.push_back({level, variant, seed});
+    for (const LevelRun& run : allLevelRuns())
+        for (std::uint32_t seed = 1; seed <= seedCount(); ++seed) out.push_back({run.level, run.variant, seed});
     return out;
 }
 }  // namespace

@@ -23,6 +23,7 @@ struct GrappleAutoProbe {
         return g.EvaluateRopePoint(a, b, t);
     }
     static float ikWeight(const GrappleAuto& g) { return g._ikWeight; }
+    static bool ikActive(const GrappleAuto& g) { return g._ikActive; }
     static bool preRotating(const GrappleAuto& g) { return g._preRotateCoroutine.running(); }
 };
 

@@ -337,6 +337,69 @@ TEST_F(GrapplePullTest, ObjectSwitchedOffMidPullEndsThePullAsAStopDoes) {
     EXPECT_EQ(count("stop"), 1);
 }
 
+TEST_F(GrapplePullTest, ObjectSwitchedOffWhileTheLineGrowsEndsAsASwitchedOffPullDoes) {
+    addLine();
+    start();
+    grapple->Animation_OnGrappleFired();
+    step(3, kFrame);
+    ASSERT_TRUE(line->enabled());
+    ASSERT_TRUE(GrappleAutoProbe::ikActive(*grapple));
+    player->setActive(false);
+    EXPECT_FALSE(line->enabled());
+    EXPECT_FALSE(GrappleAutoProbe::ikActive(*grapple));
+    EXPECT_FALSE(grapple->IsGrappling());
+    EXPECT_TRUE(grapple->CurrentTarget() == Vector3::zero());
+    EXPECT_EQ(trace, (std::vector<std::string>{"fired", "stop"}));
+
+    player->setActive(true);
+    step(30, kFrame);
+    EXPECT_EQ(count("attached"), 0);
+    EXPECT_FALSE(line->enabled());
+}
+
+// The grapple on a child of the root it pulls: destroyed mid-pull, the body lives on and gets back the gravity
+// the pull saved, whatever is destroyed; no hook is raised.
+TEST_F(GrapplePullTest, DestroyedMidPullGivesALivingBodyItsGravityBack) {
+    auto& body = player->addComponent<Rigidbody>();
+    start();
+    struct Case {
+        const char* what;
+        bool gravityBefore;
+        bool wholeObject;
+    };
+    for (Case c : {Case{"the grapple's object", true, true}, Case{"the grapple alone", true, false},
+                   Case{"the grapple's object, gravity off before", false, true}}) {
+        auto& rig = make("Rig", &player->transform());
+        auto& g = rig.addComponent<GrappleAuto>();
+        g.playerRoot = &player->transform();
+        int stops = 0;
+        g.OnGrappleStop.addListener([&stops] { ++stops; });
+        step(1, kFrame);
+        body.setUseGravity(c.gravityBefore);
+        player->transform().setPosition({0, 0, -40});
+        g.NotifyProjectileAttached({0, 0, 50}, nullptr);
+        step(3, kFrame);
+        ASSERT_TRUE(g.IsGrappling()) << c.what;
+        EXPECT_FALSE(body.useGravity()) << c.what;
+        if (c.wholeObject) engine.destroy(rig);
+        else engine.destroy(g);
+        EXPECT_EQ(body.useGravity(), c.gravityBefore) << c.what;
+        EXPECT_EQ(stops, 0) << c.what;
+        step(1, kFrame);
+        if (!c.wholeObject) engine.destroy(rig);
+        step(1, kFrame);
+    }
+    // The whole player at once: the body goes first, and nothing reaches it afterwards.
+    auto& rig = make("Rig", &player->transform());
+    auto& g = rig.addComponent<GrappleAuto>();
+    g.playerRoot = &player->transform();
+    step(1, kFrame);
+    g.NotifyProjectileAttached({0, 0, 50}, nullptr);
+    step(2, kFrame);
+    engine.destroy(*player);
+    step(1, kFrame);
+}
+
 TEST_F(GrapplePullTest, PullCompleteEventEndsThePullAnywhere) {
     start();
     grapple->NotifyProjectileAttached({0, 0, 50}, nullptr);

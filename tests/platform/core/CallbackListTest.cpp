@@ -3,12 +3,14 @@
 // place, destroyed during a walk is skipped and pruned at frame end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;
@@ -177,3 +179,85 @@ TEST_F(CallbackListTest, DestroyedDuringAWalkIsSkippedThenPruned) {
     EXPECT_EQ(frame(),
               (Trace{"last:step", "new:step", "killer:update", "last:update", "new:update", "last:gui", "new:gui"}));
 }
+
+namespace {
+// Every callback of a component's life, in the order heard; the trace is known before addComponent runs its
+// creation step.
+struct Lifecycle : Component {
+    static inline Trace* sink = nullptr;
+    void note(const char* what) { sink->push_back(std::string("late:") + what); }
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onPhysicsStep() override { note("step"); }
+    void onUpdate() override { note("update"); }
+    void onGuiPass() override { note("gui"); }
+};
+
+// Adds a component once, from the callback each kind overrides.
+struct Adder : Component {
+    std::function<void()> add;
+    void fire() {
+        if (!add) return;
+        auto once = std::move(add);
+        add = nullptr;
+        once();
+    }
+};
+struct AddsInStep : Adder {
+    void onPhysicsStep() override { fire(); }
+};
+struct AddsInUpdate : Adder {
+    void onUpdate() override { fire(); }
+};
+struct AddsInGui : Adder {
+    void onGuiPass() override { fire(); }
+};
+struct AddsOnTriggerEnter : Adder {
+    void onTriggerEnter(Collider&) override { fire(); }
+};
+
+enum class AddedFrom { PhysicsStep, Update, GuiPass, TriggerEnter };
+std::string addedFromName(AddedFrom from) {
+    static const char* const names[] = {"PhysicsStep", "Update", "GuiPass", "TriggerEnter"};
+    return names[static_cast<int>(from)];
+}
+
+class StartComesFirst : public CallbackListTest, public ::testing::WithParamInterface<AddedFrom> {
+protected:
+    Adder& adder() {
+        auto& go = make("adder");
+        switch (GetParam()) {
+            case AddedFrom::PhysicsStep: return go.addComponent<AddsInStep>();
+            case AddedFrom::Update: return go.addComponent<AddsInUpdate>();
+            case AddedFrom::GuiPass: return go.addComponent<AddsInGui>();
+            case AddedFrom::TriggerEnter: break;
+        }
+        // A trigger overlapping a static sphere: the enter comes after the first physics step.
+        go.addComponent<SphereCollider>().setTrigger(true);
+        make("rock").addComponent<SphereCollider>();
+        return go.addComponent<AddsOnTriggerEnter>();
+    }
+};
+}  // namespace
+
+TEST_P(StartComesFirst, AComponentAddedDuringAFrameStartsBeforeItsFirstFrameCallback) {
+    Adder& a = adder();
+    bool added = false;
+    Lifecycle::sink = &trace;
+    a.add = [this, &added] {
+        make("late").addComponent<Lifecycle>();
+        added = true;
+    };
+    Trace addedFrame;
+    for (int i = 0; i < 3 && !added; ++i) addedFrame = frame();
+    ASSERT_TRUE(added);
+    // Created at once, started at the next start stage, and only then stepped.
+    EXPECT_EQ(addedFrame, (Trace{"late:create", "late:enable"}));
+    EXPECT_EQ(frame(), (Trace{"late:start", "late:step", "late:update", "late:gui"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, StartComesFirst,
+                         ::testing::Values(AddedFrom::PhysicsStep, AddedFrom::Update, AddedFrom::GuiPass,
+                                           AddedFrom::TriggerEnter),
+                         [](const ::testing::TestParamInfo<AddedFrom>& i) { return addedFromName(i.param); });

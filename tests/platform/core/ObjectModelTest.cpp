@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/EventHook.h"
@@ -280,4 +281,79 @@ TEST(EngineTeardown, DestructionCallbacksThatCreateObjectsAtShutdownAreSafe) {
     engine->runFrames(1, 0.02f);
     engine.reset();  // the sanitizer build catches a walk over a moved list
     SUCCEED();
+}
+
+namespace {
+// Hears its object's switches as "name/slot on" and "name/slot off".
+struct Heard : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void onEnable() override { log->push_back(id + " on"); }
+    void onDisable() override { log->push_back(id + " off"); }
+};
+// Switches another subtree along with its own object, from inside the walk.
+struct SwitchesAlong : Heard {
+    GameObject* other = nullptr;
+    void onEnable() override {
+        Heard::onEnable();
+        other->setActive(true);
+    }
+    void onDisable() override {
+        Heard::onDisable();
+        other->setActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(ObjectModelTest, SwitchingADeepWideTreeReachesEveryComponentOnceInTreeOrder) {
+    std::vector<std::string> heard;
+    std::function<GameObject&(const std::string&, Transform*, int)> grow = [&](const std::string& name,
+                                                                             Transform* parent,
+                                                                             int depth) -> GameObject& {
+        auto& go = make(name, parent);
+        for (const char* slot : {"/a", "/b"}) {
+            auto& h = go.addComponent<Heard>();
+            h.log = &heard;
+            h.id = name + slot;
+        }
+        for (int i = 0; i < (depth > 0 ? 3 : 0); ++i) grow(name + std::to_string(i), &go.transform(), depth - 1);
+        return go;
+    };
+    auto& root = grow("r", nullptr, 3);  // 1 + 3 + 9 + 27 objects
+    auto& other = grow("o", nullptr, 1);
+    // Halfway down the first branch, a component that switches the other tree during the walk.
+    GameObject& midway = *engine.find("r01");
+    auto& along = midway.addComponent<SwitchesAlong>();
+    along.log = &heard;
+    along.id = "r01/switch";
+    along.other = &other;
+    step();
+
+    // The documented order: an object's components in order, then its children depth first; what a callback
+    // switches is heard right after that callback.
+    std::vector<std::string> expectedOff;
+    std::function<void(GameObject&)> walk = [&](GameObject& go) {
+        for (const auto& c : go.components()) {
+            auto* h = dynamic_cast<Heard*>(c.get());
+            if (!h) continue;
+            expectedOff.push_back(h->id + " off");
+            if (h == &along) walk(other);
+        }
+        for (Transform* kid : go.transform().children()) walk(kid->gameObject());
+    };
+    walk(root);
+    ASSERT_EQ(expectedOff.size(), 2u * (40 + 4) + 1);
+    std::vector<std::string> expectedOn;
+    for (std::string line : expectedOff) expectedOn.push_back(line.replace(line.size() - 3, 3, "on"));
+
+    heard.clear();
+    root.setActive(false);
+    EXPECT_EQ(heard, expectedOff);
+    heard.clear();
+    root.setActive(true);
+    EXPECT_EQ(heard, expectedOn);
+    // Gone while the log still exists.
+    engine.destroy(root);
+    engine.destroy(other);
+    step();
 }

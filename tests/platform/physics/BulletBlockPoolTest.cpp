@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/BulletBlockPool.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 using platform::BulletBlockPool;
 
@@ -43,4 +48,48 @@ TEST(BulletBlockPool, KeepsABoundedNumberOfFreeBlocksAndGivesTheRestBack) {
     for (void*& b : blocks) b = BulletBlockPool::allocate(5000, 16);
     EXPECT_EQ(BulletBlockPool::heapBlocks(), misses + kExtra);
     for (void* b : blocks) BulletBlockPool::release(b);
+}
+
+// Long play in which pairs begin and end at every few steps: kinematic spheres circling through a ring of triggers.
+// Once a lap has been played, every block a step takes is one an earlier lap gave back, so the count of blocks
+// taken from the heap stays where it is, however long play goes on.
+TEST(BulletBlockPool, LongPlayOfPairsComingAndGoingTakesNoMoreBlocksOnceSettled) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build leaves every backend block to the heap";
+#else
+    using namespace platform;
+    constexpr int kLap = 200;  // frames, one physics step each
+    constexpr float kStep = 0.02f;
+    Engine engine;
+    for (int i = 0; i < 16; ++i) {
+        const float a = 2.0f * Mathf::PI * static_cast<float>(i) / 16.0f;
+        auto& zone = engine.createObject("zone");
+        zone.transform().setPosition({5.0f * std::cos(a), 0, 5.0f * std::sin(a)});
+        auto& c = zone.addComponent<SphereCollider>();
+        c.radius = 0.6f;
+        c.setTrigger(true);
+    }
+    std::vector<Rigidbody*> movers;
+    for (int i = 0; i < 6; ++i) {
+        auto& go = engine.createObject("mover");
+        go.addComponent<SphereCollider>().radius = 0.4f;
+        auto& rb = go.addComponent<Rigidbody>();
+        rb.setKinematic(true);
+        movers.push_back(&rb);
+    }
+    // Positions from the frame count alone, so every lap repeats the first exactly.
+    auto play = [&](int from, int to) {
+        for (int f = from; f < to; ++f) {
+            for (std::size_t i = 0; i < movers.size(); ++i) {
+                const float a = 2.0f * Mathf::PI * (static_cast<float>(f % kLap) / kLap + static_cast<float>(i) / 6.0f);
+                movers[i]->movePosition({5.0f * std::cos(a), 0, 5.0f * std::sin(a)});
+            }
+            engine.runFrames(1, kStep);
+        }
+    };
+    play(0, 2 * kLap);
+    const std::size_t settled = BulletBlockPool::heapBlocks();
+    play(2 * kLap, 100 * kLap);
+    EXPECT_EQ(BulletBlockPool::heapBlocks(), settled);
+#endif
 }

@@ -1,7 +1,13 @@
 // The world's bookkeeping of what each object carries: parts joining and leaving objects that move, bodies
 // arriving after colliders, re-parenting, and children following their bodies.
-#include <functional>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/PhysicsScene.h"
 
 using namespace platform;
@@ -171,3 +177,104 @@ TEST_F(PhysicsSync, AColliderMovedAndPutBackWithinAFrameIsFoundWhereItEndsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same boxes in a world built on Bullet directly, set up as the physics world sets up its own: the floor a
+// static object kept asleep, each body added with its final shape, mass and inertia.
+struct BareWorld {
+    // Blocks of both worlds come from the same allocator, installed before the first one is taken.
+    bool pooled = (BulletBlockPool::install(), true);
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCollisionObject> floor;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    btBoxShape& boxShape(const btVector3& half) {
+        auto shape = std::make_unique<btBoxShape>(half);
+        shape->setMargin(std::min({0.04f, half.x(), half.y(), half.z()}));
+        auto& ref = *shape;
+        shapes.push_back(std::move(shape));
+        return ref;
+    }
+    BareWorld() {
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(btVector3(0, -9.81f, 0));
+    }
+    void addFloor(const btVector3& center, const btVector3& half) {
+        floor = std::make_unique<btCollisionObject>();
+        floor->setCollisionShape(&boxShape(half));
+        floor->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+        world.addCollisionObject(floor.get(), 2, 1 | 32);
+        floor->forceActivationState(ISLAND_SLEEPING);
+    }
+    btRigidBody& addBox(const btVector3& center, const btVector3& half, const btVector3& velocity) {
+        btBoxShape& shape = boxShape(half);
+        btVector3 inertia;
+        shape.calculateLocalInertia(1.0f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape, inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        body->setLinearVelocity(velocity);
+        world.addRigidBody(body.get(), 1, 1 | 2 | 4 | 16 | 32);
+        body->setGravity(world.getGravity());
+        bodies.push_back(std::move(body));
+        return *bodies.back();
+    }
+    ~BareWorld() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(floor.get());
+    }
+};
+
+}  // namespace
+
+// Bodies resting in a stack and one sliding to a stop keep their contacts from step to step: the poses the step
+// writes to the transforms never go back into the world as teleports, which would drop every contact each step.
+TEST_F(PhysicsSync, StackedAndSlidingBodiesMoveAsTheSameBodiesInABareWorld) {
+    struct Box {
+        Vector3 center, size, velocity;
+    };
+    const Box boxes[] = {{{0, 0.5f, 0}, {1, 1, 1}, {}},
+                         {{0.1f, 1.5f, 0}, {1, 1, 1}, {}},
+                         {{-0.1f, 2.45f, 0.05f}, {0.8f, 0.9f, 0.8f}, {}},
+                         {{4, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, {4, 0, 1}}};
+    BareWorld bare;
+    box("floor", {0, -0.5f, 0}, {40, 1, 40});
+    bare.addFloor({0, -0.5f, 0}, {20, 0.5f, 20});
+    std::vector<Rigidbody*> ours;
+    std::vector<btRigidBody*> theirs;
+    for (const Box& b : boxes) {
+        Rigidbody& rb = box("box", b.center, b.size).gameObject().addComponent<Rigidbody>();
+        rb.setVelocity(b.velocity);
+        ours.push_back(&rb);
+        theirs.push_back(&bare.addBox({b.center.x, b.center.y, b.center.z},
+                                      {b.size.x / 2, b.size.y / 2, b.size.z / 2},
+                                      {b.velocity.x, b.velocity.y, b.velocity.z}));
+    }
+    build();
+    float worst = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        steps(1);
+        bare.world.stepSimulation(kStep, 0);
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            const btTransform& w = theirs[i]->getWorldTransform();
+            const Vector3 p(w.getOrigin().x(), w.getOrigin().y(), w.getOrigin().z());
+            const btQuaternion r = w.getRotation();
+            const Quaternion q = ours[i]->transform().rotation();
+            worst = std::max(worst, Vector3::distance(ours[i]->transform().position(), p));
+            worst = std::max(worst, 1.0f - std::abs(q.x * r.x() + q.y * r.y() + q.z * r.z() + q.w * r.w()));
+        }
+    }
+    EXPECT_LT(worst, 1e-5f);
+    // The slider did slide and stop, and the stack still stands.
+    EXPECT_GT(ours[3]->transform().position().x, 4.5f);
+    EXPECT_NEAR(ours[2]->transform().position().y, 2.45f, 0.05f);
+}

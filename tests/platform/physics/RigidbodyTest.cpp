@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "platform/physics/PhysicsScene.h"
 
 using namespace platform;
@@ -116,4 +118,57 @@ TEST_F(Rigidbodies, SettingOneHalfOfThePoseKeepsATransformMoveNotYetStepped) {
     steps(1);
     EXPECT_NEAR(rb.transform().position().x, 1.0f, 1e-4f);
     EXPECT_NEAR(rb.transform().position().z, 2.0f, 1e-4f);
+}
+
+// A body's object with a trigger, a character controller and two solid colliders, each of a different height: the
+// first solid one in component order shapes the body, so the height it rests at tells which. Once that one is
+// removed, switched off or made a trigger, the next solid one does.
+TEST_F(Rigidbodies, TheFirstSolidColliderInComponentOrderShapesTheBody) {
+    enum class Change { None, Removed, SwitchedOff, MadeTrigger };
+    struct Case {
+        const char* what;
+        Change change;
+        float restsAt;
+    };
+    const Case cases[] = {{"as built", Change::None, 0.3f},
+                          {"box removed", Change::Removed, 0.8f},
+                          {"box switched off", Change::SwitchedOff, 0.8f},
+                          {"box made a trigger", Change::MadeTrigger, 0.8f}};
+    box("floor", {15, -0.5f, 0}, {60, 1, 10});
+    struct Built {
+        BoxCollider* box;
+        Rigidbody* body;
+    };
+    std::vector<Built> built;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto& go = object("body", {10.0f * static_cast<float>(i), 3, 0});
+        auto& zone = go.addComponent<SphereCollider>();
+        zone.radius = 2.0f;
+        zone.setTrigger(true);
+        auto& cc = go.addComponent<CharacterController>();
+        cc.radius = 0.3f;
+        cc.height = 1.2f;
+        auto& b = go.addComponent<BoxCollider>();
+        b.size = {1, 0.6f, 1};
+        go.addComponent<SphereCollider>().radius = 0.8f;
+        built.push_back({&b, &go.addComponent<Rigidbody>()});
+    }
+    build();
+    steps(100);
+    for (const Built& b : built) EXPECT_NEAR(b.body->transform().position().y, 0.3f, 0.03f) << "before any change";
+
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        BoxCollider& b = *built[i].box;
+        switch (cases[i].change) {
+            case Change::None: break;
+            case Change::Removed: engine.destroy(b); break;
+            case Change::SwitchedOff: b.setEnabled(false); break;
+            case Change::MadeTrigger: b.setTrigger(true); break;
+        }
+        Transform& t = built[i].body->transform();
+        t.setPosition({t.position().x, 3, 0});
+    }
+    steps(100);
+    for (std::size_t i = 0; i < built.size(); ++i)
+        EXPECT_NEAR(built[i].body->transform().position().y, cases[i].restsAt, 0.03f) << cases[i].what;
 }

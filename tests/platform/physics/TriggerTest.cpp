@@ -20,6 +20,20 @@ struct TriggerLog : Component {
     }
 };
 
+// Override one of the two callbacks each.
+struct HearsEntersOnly : Component {
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& other) override {
+        log->push_back(gameObject().name() + " enter-only: enter " + other.gameObject().name());
+    }
+};
+struct HearsLeavesOnly : Component {
+    std::vector<std::string>* log = nullptr;
+    void onTriggerExit(Collider& other) override {
+        log->push_back(gameObject().name() + " leave-only: exit " + other.gameObject().name());
+    }
+};
+
 // Turns the object's collider into a trigger in its own creation step.
 struct MakeTrigger : Component {
     void onCreate() override { getComponent<Collider>()->setTrigger(true); }
@@ -62,6 +76,43 @@ TEST_F(Triggers, EnterAndExitReachBothObjectsAfterTheStep) {
     mover.transform().setPosition({5, 0, 0});
     steps(1);
     EXPECT_EQ(take(), (std::vector<std::string>{"zone exit mover", "mover exit zone"}));
+}
+
+TEST_F(Triggers, TheTriggersObjectHearsFirstWhicheverRegisteredFirst) {
+    struct Case {
+        bool visitorFirst;  // created (and registered) before the trigger
+        bool visitorIsTrigger;
+        std::vector<std::string> enters;
+    };
+    const std::vector<Case> cases{
+        {false, false, {"zone enter mover", "mover enter zone"}},
+        {true, false, {"zone enter mover", "mover enter zone"}},
+        // Two triggers: the one registered first hears first.
+        {true, true, {"mover enter zone", "zone enter mover"}},
+        {false, true, {"zone enter mover", "mover enter zone"}},
+    };
+    float x = 0;  // each case's pair far from the others
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.visitorFirst ? "visitor first" : "trigger first") +
+                     (c.visitorIsTrigger ? ", visitor a trigger" : ""));
+        x += 50;
+        SphereCollider* mover = nullptr;
+        if (c.visitorFirst) mover = &logged("mover", {x + 5, 0, 0}, c.visitorIsTrigger);
+        logged("zone", {x, 0, 0}, true);
+        if (!c.visitorFirst) mover = &logged("mover", {x + 5, 0, 0}, c.visitorIsTrigger);
+        mover->gameObject().addComponent<Rigidbody>().setKinematic(true);
+        build();
+        steps(2);
+        EXPECT_TRUE(take().empty());
+        mover->transform().setPosition({x + 0.8f, 0, 0});
+        steps(1);
+        EXPECT_EQ(take(), c.enters);
+        mover->transform().setPosition({x + 5, 0, 0});
+        steps(1);
+        std::vector<std::string> exits = c.enters;
+        for (std::string& line : exits) line.replace(line.find("enter"), 5, "exit");
+        EXPECT_EQ(take(), exits);
+    }
 }
 
 TEST_F(Triggers, StaticTriggerPairsWithStaticAndCharacterColliders) {
@@ -241,4 +292,27 @@ TEST(TriggerShutdown, AnEngineGoingAwayDeliversNoLeaves) {
     engine->runFrames(3, 0.02f);
     engine.reset();
     EXPECT_EQ(*leaves, 0);
+}
+
+// Each component hears the callbacks its class overrides, and only those: enters, leaves or both, once per pair.
+TEST_F(Triggers, EachComponentHearsTheCallbacksItsClassOverrides) {
+    auto& zone = sphere("zone", {0, 0, 0});
+    zone.setTrigger(true);
+    auto& mover = sphere("mover", {5, 0, 0});
+    mover.gameObject().addComponent<Rigidbody>().setKinematic(true);
+    for (Collider* c : {static_cast<Collider*>(&zone), static_cast<Collider*>(&mover)}) {
+        c->gameObject().addComponent<HearsLeavesOnly>().log = &log;
+        c->gameObject().addComponent<TriggerLog>().log = &log;
+        c->gameObject().addComponent<HearsEntersOnly>().log = &log;
+    }
+    build();
+    steps(2);
+    mover.transform().setPosition({0.8f, 0, 0});
+    steps(3);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone enter mover", "zone enter-only: enter mover", "mover enter zone",
+                                                "mover enter-only: enter zone"}));
+    mover.transform().setPosition({5, 0, 0});
+    steps(3);
+    EXPECT_EQ(take(), (std::vector<std::string>{"zone leave-only: exit mover", "zone exit mover",
+                                                "mover leave-only: exit zone", "mover exit zone"}));
 }

@@ -58,4 +58,36 @@ TEST_F(CharacterMotionTest, AControllerAddedSwitchedAndDestroyedLaterIsUsedOnlyW
     EXPECT_NEAR(walkFromStart(), blocked, 1e-3f);
 }
 
+// Two controllers of different widths on one object: the first live one in component order moves it, so where the
+// wall stops it tells which. After a controller is gone, the next live one takes over, then none.
+TEST_F(CharacterMotionTest, MotionUsesTheFirstLiveControllerWhateverComesAndGoes) {
+    auto& wide = hero.addComponent<CharacterController>();
+    const float byWide = walkFromStart();
+    EXPECT_LT(byWide, 0.5f);
+    EXPECT_GT(byWide, 0.3f);
+
+    auto& slim = hero.addComponent<CharacterController>();
+    slim.radius = 0.2f;
+    EXPECT_NEAR(walkFromStart(), byWide, 1e-3f);  // a second one changes nothing
+
+    wide.setEnabled(false);
+    const float bySlim = walkFromStart();
+    EXPECT_GT(bySlim, 0.6f);
+    EXPECT_LT(bySlim, 0.8f);
+    wide.setEnabled(true);
+    EXPECT_NEAR(walkFromStart(), byWide, 1e-3f);
+
+    engine.destroy(slim);
+    EXPECT_NEAR(walkFromStart(), byWide, 1e-3f);
+    auto& again = hero.addComponent<CharacterController>();
+    again.radius = 0.2f;
+    engine.destroy(wide);
+    steps(1);  // reclaimed: nothing may reach it from here on
+    EXPECT_NEAR(walkFromStart(), bySlim, 1e-3f);
+
+    engine.destroy(again);
+    steps(1);
+    EXPECT_NEAR(walkFromStart(), 1.0f, 1e-3f);
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -140,6 +143,62 @@ TEST_F(MeleeAIControllerTest, MissingPlayerWarnsOnceAndStandsStill) {
     EXPECT_EQ(log.warnings(), std::vector<std::string>{
                                   "CombatAIController on 'enemy': target is not set and no object is tagged 'Player'"});
     EXPECT_EQ(enemyObject.transform().position(), Vector3::zero());
+}
+
+// In range and never allowed to attack, the enemy stands still and only turns: the offset to the player repeats bit
+// for bit from frame to frame, so only the rotation it left tells whether the last turn still holds.
+class MeleeAITurnTest : public MeleeAIControllerTest {
+protected:
+    const Vector3 toPlayer = Vector3(1, 0, 1).normalized();
+    void SetUp() override {
+        MeleeAIControllerTest::SetUp();
+        enemy.allow = false;
+        player.transform().setPosition({1, 0, 1});
+        step(2);
+    }
+    bool facesPlayer() const { return Vector3::distance(enemyObject.transform().forward(), toPlayer) < 1e-4f; }
+};
+
+TEST_F(MeleeAITurnTest, TurnedByOtherCodeBetweenFramesTurnsBackAtTheNextFrame) {
+    ASSERT_TRUE(facesPlayer());
+    Transform& t = enemyObject.transform();
+    const Quaternion away = Quaternion::angleAxis(170.0f, Vector3::up());
+    struct Case {
+        const char* what;
+        std::function<void()> turn;
+    };
+    const Case cases[] = {
+        {"rotation set", [&] { t.setRotation(away); }},
+        {"teleported in place", [&] { t.setPositionAndRotation(t.position(), away); }},
+        {"local rotation set", [&] { t.setLocalRotation(Quaternion::angleAxis(-60.0f, Vector3::up())); }},
+    };
+    for (const Case& c : cases) {
+        c.turn();
+        step();
+        EXPECT_TRUE(facesPlayer()) << c.what;
+    }
+    // Standing still with the rotation it left, the next frames change nothing.
+    const std::uint64_t version = t.poseVersion();
+    step(5);
+    EXPECT_TRUE(facesPlayer());
+    EXPECT_EQ(t.poseVersion(), version);
+}
+
+TEST_F(MeleeAITurnTest, CarriedUnderAParentThenReleasedTurnsTowardItsTarget) {
+    GameObject& carrier = make("carrier");
+    Transform& t = enemyObject.transform();
+    t.setParent(&carrier.transform());
+    for (int i = 1; i <= 5; ++i) {
+        carrier.transform().setRotation(Quaternion::angleAxis(35.0f * static_cast<float>(i), Vector3::up()));
+        step();
+        EXPECT_TRUE(facesPlayer()) << "carried, turn " << i;
+    }
+    // The carrier turns back before letting go: the local rotation now reads what the last turn left under it.
+    carrier.transform().setRotation(Quaternion::identity());
+    t.setParent(nullptr);
+    step(2);
+    EXPECT_TRUE(facesPlayer());
+    EXPECT_EQ(t.position(), Vector3::zero());
 }
 
 TEST_F(MeleeAIControllerTest, DestroyedTargetIsDropped) {
