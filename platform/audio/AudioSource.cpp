@@ -86,7 +86,9 @@ void AudioSource::advance(float dt) {
 }
 
 std::vector<AudioSource*> AudioSource::allSources(bool includeInactive) {
-    return Engine::current("AudioSource::allSources").findObjectsOfType<AudioSource>(includeInactive);
+    Engine* e = Engine::currentOrNull();
+    if (!e) return {};
+    return e->findObjectsOfType<AudioSource>(includeInactive);
 }
 
 void AudioSource::onEnable() {

@@ -6,7 +6,7 @@ namespace platform {
 class InputDevice;
 
 /// Static facade over the current engine's InputDevice (created on first use). Reads are latched at the frame's
-/// begin. Without an engine every call throws std::logic_error.
+/// begin; with no engine, reads give released / 0 and writes do nothing.
 class Input {
 public:
     /// Keys by name ("F", "Space", ...): held, went down this frame, went up this frame.
@@ -34,8 +34,8 @@ public:
     static void tapButton(std::string_view name);
     static void tapMobileButton(std::string_view name);
 
-    /// The current engine's device.
-    static InputDevice& device();
+    /// The current engine's device, or nullptr without an engine.
+    static InputDevice* device();
 };
 
 }  // namespace platform

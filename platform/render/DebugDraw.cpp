@@ -14,8 +14,9 @@ bool DebugDraw::enabled() { return gEnabled; }
 void DebugDraw::setKeepHistory(bool keep) { gKeepHistory = keep; }
 
 void DebugDraw::record(DebugShape::Kind kind, const Vector3& a, const Vector3& b, float radius, Color c) {
-    Engine& e = Engine::current("debug drawing (DebugDraw)");
-    e.service<DebugDraw>().shapes_.push_back({kind, a, b, radius, c, e.timeState().frameCount});
+    Engine* e = Engine::currentOrNull();
+    if (!e) return;
+    e->service<DebugDraw>().shapes_.push_back({kind, a, b, radius, c, e->timeState().frameCount});
 }
 
 void DebugDraw::line(const Vector3& a, const Vector3& b, Color c) {
@@ -36,12 +37,14 @@ void DebugDraw::sphere(const Vector3& center, float radius, Color c) {
 
 const std::vector<DebugShape>& DebugDraw::shapes() {
     static const std::vector<DebugShape> none;
-    DebugDraw* d = Engine::current("debug drawing (DebugDraw)").findService<DebugDraw>();
+    Engine* e = Engine::currentOrNull();
+    DebugDraw* d = e ? e->findService<DebugDraw>() : nullptr;
     return d ? d->shapes_ : none;
 }
 
 void DebugDraw::clear() {
-    if (DebugDraw* d = Engine::current("debug drawing (DebugDraw)").findService<DebugDraw>()) d->shapes_.clear();
+    Engine* e = Engine::currentOrNull();
+    if (DebugDraw* d = e ? e->findService<DebugDraw>() : nullptr) d->shapes_.clear();
 }
 
 void DebugDraw::frameBegin() {

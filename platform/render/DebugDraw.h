@@ -49,7 +49,7 @@ public:
     static void wireSphere(const Vector3& center, float radius, Color c);
     /// A solid sphere.
     static void sphere(const Vector3& center, float radius, Color c);
-    /// Shapes recorded this frame (or since recording began, with history kept).
+    /// Shapes recorded this frame (or since recording began, with history kept); empty without an engine.
     static const std::vector<DebugShape>& shapes();
     /// Drops every recorded shape.
     static void clear();

@@ -17,12 +17,14 @@ TweenHandle Tween::rotateTo(Transform& transform, const Quaternion& target, floa
 }
 
 int Tween::killAll(Transform& transform) {
-    TweenSystem* s = Engine::current("tweens (Tween)").findService<TweenSystem>();
+    Engine* e = Engine::currentOrNull();
+    TweenSystem* s = e ? e->findService<TweenSystem>() : nullptr;
     return s ? s->killAll(transform) : 0;
 }
 
 int Tween::activeCount(const Transform& transform) {
-    TweenSystem* s = Engine::current("tweens (Tween)").findService<TweenSystem>();
+    Engine* e = Engine::currentOrNull();
+    TweenSystem* s = e ? e->findService<TweenSystem>() : nullptr;
     return s ? s->activeCount(transform) : 0;
 }
 

@@ -21,7 +21,7 @@ public:
                                 Ease ease = Ease::OutQuad);
     /// Kills every tween of the transform without completing it; returns how many.
     static int killAll(Transform& transform);
-    /// Number of running tweens of the transform.
+    /// Number of running tweens of the transform (0 without an engine).
     static int activeCount(const Transform& transform);
 };
 

@@ -5,12 +5,13 @@
 namespace platform {
 
 void GuiLabels::label(float x, float y, float w, float h, const std::string& text) {
-    Engine::current("GUI labels (GuiLabels)").service<GuiLabels>().add(x, y, w, h, text);
+    if (Engine* e = Engine::currentOrNull()) e->service<GuiLabels>().add(x, y, w, h, text);
 }
 
 const std::vector<GuiLabel>& GuiLabels::current() {
     static const std::vector<GuiLabel> none;
-    GuiLabels* s = Engine::current("GUI labels (GuiLabels)").findService<GuiLabels>();
+    Engine* e = Engine::currentOrNull();
+    GuiLabels* s = e ? e->findService<GuiLabels>() : nullptr;
     return s ? s->labels_ : none;
 }
 

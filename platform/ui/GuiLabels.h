@@ -20,7 +20,7 @@ public:
     /// Created by the first label() of an engine.
     explicit GuiLabels(Engine& engine) : EngineService(engine) {}
 
-    /// Adds a label to this frame's list (call from onGuiPass).
+    /// Adds a label to this frame's list (call from onGuiPass); ignored when no engine exists.
     static void label(float x, float y, float w, float h, const std::string& text);
     /// Labels of the current frame in call order (empty when none were drawn).
     static const std::vector<GuiLabel>& current();

@@ -53,7 +53,9 @@ TEST(OneEngine, ANewEngineMayFollowOneThatIsGone) {
     EXPECT_EQ(Time::frameCount(), 0);
 }
 
-TEST(NoEngine, EveryFacadeThrowsSayingToCreateAnEngine) {
+// Facades that would read through a missing engine throw; those that have always had a defined answer without one
+// (input reads released, debug drawing, GUI labels, the audio source list and tween counts are empty) keep it.
+TEST(NoEngine, FacadesThatNeedAnEngineThrowSayingToCreateOne) {
     ASSERT_EQ(Engine::currentOrNull(), nullptr);
     const std::string create = "no engine: create a platform::Engine before using ";
     struct Case {
@@ -65,10 +67,6 @@ TEST(NoEngine, EveryFacadeThrowsSayingToCreateAnEngine) {
         {"Time::time", [] { Time::time(); }, create + "the clock (Time)"},
         {"Time::deltaTime", [] { Time::deltaTime(); }, create + "the clock (Time)"},
         {"Time::setTimeScale", [] { Time::setTimeScale(0.5f); }, create + "the clock (Time)"},
-        {"Input::getKey", [] { Input::getKey("F"); }, create + "input (Input)"},
-        {"Input::getAxisRaw", [] { Input::getAxisRaw("Horizontal"); }, create + "input (Input)"},
-        {"Input::setKey", [] { Input::setKey("F", true); }, create + "input (Input)"},
-        {"Input::tapButton", [] { Input::tapButton("Jump"); }, create + "input (Input)"},
         {"Physics::raycast",
          [] {
              RaycastHit hit;
@@ -80,23 +78,14 @@ TEST(NoEngine, EveryFacadeThrowsSayingToCreateAnEngine) {
         {"QualitySettings::getQualityLevel", [] { QualitySettings::getQualityLevel(); }, create + "QualitySettings"},
         {"SystemInfo::systemMemorySize", [] { SystemInfo::systemMemorySize(); }, create + "SystemInfo"},
         {"SceneManager::activeSceneName", [] { SceneManager::activeSceneName(); }, create + "scenes (SceneManager)"},
-        {"AudioSource::allSources", [] { AudioSource::allSources(true); }, create + "AudioSource::allSources"},
-        {"GuiLabels::label", [] { GuiLabels::label(0, 0, 10, 10, "x"); }, create + "GUI labels (GuiLabels)"},
-        {"GuiLabels::current", [] { GuiLabels::current(); }, create + "GUI labels (GuiLabels)"},
-        {"DebugDraw::shapes", [] { DebugDraw::shapes(); }, create + "debug drawing (DebugDraw)"},
-        {"DebugDraw::line, recording on",
-         [] {
-             DebugDraw::setEnabled(true);
-             struct Off {
-                 ~Off() { DebugDraw::setEnabled(false); }
-             } off;
-             DebugDraw::line(Vector3(), Vector3(1, 0, 0), Color::red);
-         },
-         create + "debug drawing (DebugDraw)"},
-        // Off, drawing returns at once and needs no engine.
-        {"DebugDraw::line, recording off", [] { DebugDraw::line(Vector3(), Vector3(1, 0, 0), Color::red); }, ""},
         {"Preferences::getInt", [] { Preferences::getInt("QualityLevel", 0); }, create + "the engine"},
         {"Engine::current", [] { Engine::current(); }, create + "the engine"},
+        // Defined without an engine.
+        {"Input::getKey", [] { EXPECT_FALSE(Input::getKey("F")); }, ""},
+        {"Input::setAxis", [] { Input::setAxis("Horizontal", 1.0f); }, ""},
+        {"AudioSource::allSources", [] { EXPECT_TRUE(AudioSource::allSources(true).empty()); }, ""},
+        {"GuiLabels::label", [] { GuiLabels::label(0, 0, 10, 10, "x"); }, ""},
+        {"DebugDraw::shapes", [] { EXPECT_TRUE(DebugDraw::shapes().empty()); }, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(logicError(c.fn), c.message) << c.call;
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 
 #include "platform/input/InputDevice.h"
 #include "support/EngineFixture.h"
@@ -76,10 +75,10 @@ TEST_F(InputTest, ReadingCreatesTheDevice) {
     EXPECT_NE(engine.findService<InputDevice>(), nullptr);
 }
 
-TEST(InputWithoutEngine, ReadsAndWritesThrow) {
-    EXPECT_THROW(Input::setKey("F", true), std::logic_error);
-    EXPECT_THROW(Input::getKey("F"), std::logic_error);
-    EXPECT_THROW(Input::getAxisRaw("Horizontal"), std::logic_error);
+TEST(InputWithoutEngine, ReadsReleasedAndIgnoresWrites) {
+    Input::setKey("F", true);
+    EXPECT_FALSE(Input::getKey("F"));
+    EXPECT_EQ(Input::getAxisRaw("Horizontal"), 0.0f);
 }
 
 }  // namespace
