@@ -67,19 +67,34 @@ std::string DemoCommandLine::helpText() {
         if (&l == &demoLevels().front()) line += " [default]";
         out += line + "\n";
     }
+    // The levels that draw a picture, as the registry says.
+    auto picturesOf = [](bool DemoLevel::*drawn) {
+        std::string names;
+        for (auto& l : demoLevels())
+            if (l.*drawn) names += (names.empty() ? "" : ", ") + l.name;
+        return names;
+    };
     out += "\noptions:\n"
            "  --seconds N      simulated seconds to run, from 0 to " + number(kMaxSeconds) +
            " (default: the level's own length)\n"
            "  --dt S           frame length in seconds, from " + number(kMinDt) + " to " + number(kMaxDt) +
            " (default 1/60)\n"
            "  --variant NAME   an alternative script of the level\n"
-           "  --svg FILE       write a top-down picture of the level (where the level has one)\n"
-           "  --side-svg FILE  write a side picture of the level (where the level has one)\n"
+           "  --svg FILE       write a top-down picture of the level (" + picturesOf(&DemoLevel::topPicture) + ")\n"
+           "  --side-svg FILE  write a side picture of the level (" + picturesOf(&DemoLevel::sidePicture) + ")\n"
            "  --quiet          print nothing but errors\n"
            "  --help           this text\n"
+           "\nenvironment:\n"
+           "  MELEE_DATA_DIR          data directory of the stored preferences; when it is unset or empty:\n"
+           "                          $XDG_DATA_HOME/melee-game if XDG_DATA_HOME is an absolute path, else\n"
+           "                          ~/.local/share/melee-game (~: $HOME when it is an absolute path, else the\n"
+           "                          home directory in the user database)\n"
+           "  MELEE_DEVICE_MEMORY_MB  device memory in megabytes, from which a first run chooses the quality level:\n"
+           "                          a positive whole number (default 4096; any other value is a warning and 4096)\n"
            "\nErrors and warnings about what could not be done go to standard error, also with --quiet.\n"
            "Exit status: 0 when the run did all it was asked; 1 when something asked for could not be done (a picture\n"
-           "not written, the preferences not saved at the end); 2 for a command line that cannot run.\n";
+           "not written, the preferences not saved at the end, the timeline or this text not written to standard\n"
+           "output); 2 for a command line that cannot run.\n";
     return out;
 }
 

@@ -32,6 +32,8 @@ void DemoRunner::close() {
     closing_ = true;
     ownedEngine_.reset();
     engine_ = nullptr;
+    // Last, after the teardown's own lines: a timeline that did not reach its reader is a run not done.
+    if (const std::string why = timeline_.echoFailure(); !why.empty()) fail("could not write the timeline: " + why);
     // Switched on for a picture; a run that never wrote it must not leave every later engine recording.
     platform::DebugDraw::setKeepHistory(false);
     platform::DebugDraw::setEnabled(false);

@@ -76,8 +76,8 @@ public:
     void run(float seconds);
 
     /// Ends the run: destroys the engine (its final preferences save included). From then on, warnings and
-    /// errors logged are failures; other log lines still go to the timeline. Debug drawing for pictures stops.
-    /// Done by the destructor if not before.
+    /// errors logged are failures; other log lines still go to the timeline. Then a printed timeline that could
+    /// not all be written is a failure. Debug drawing for pictures stops. Done by the destructor if not before.
     void close();
     /// Records something the run could not do: one line on standard error (also when quiet), and the run fails.
     void fail(const std::string& what);

@@ -17,8 +17,15 @@ public:
     /// Index of the first line containing `needle` at or after `from`, or -1.
     int find(const std::string& needle, int from = 0) const;
     void setEcho(std::FILE* out) { echo_ = out; }
+    /// Flushes the echo and says why some of it did not arrive ("" when all did, or nothing is echoed).
+    std::string echoFailure() const { return echo_ ? flushFailure(echo_, echoError_) : std::string(); }
+
+    /// Flushes `out` and says why what was written to it did not all arrive ("" when it did). `firstError` is the
+    /// errno of a write seen failing earlier: the buffer that write lost is gone, so the flush may not fail again.
+    static std::string flushFailure(std::FILE* out, int firstError = 0);
 
 private:
     std::vector<Line> lines_;
     std::FILE* echo_ = nullptr;
+    int echoError_ = 0;
 };

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -5,10 +7,27 @@
 #include "DemoCommandLine.h"
 #include "LevelRegistry.h"
 
+namespace {
+
+// A standard descriptor closed at start would be taken by the next file the run opens (the preferences, a
+// picture), and the timeline or an error line would land in that file. The root directory, open for reading only,
+// holds its place: writing there still fails as on a closed descriptor, and so does reopening it (/dev/stdout).
+void holdClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1) ::open("/", O_RDONLY | O_DIRECTORY);  // the lowest free number: fd
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    holdClosedStandardDescriptors();
     const DemoCommandLine command = DemoCommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == DemoCommandLine::Action::Help) {
         std::fputs(DemoCommandLine::helpText().c_str(), stdout);
+        if (const std::string why = Timeline::flushFailure(stdout); !why.empty()) {
+            std::fprintf(stderr, "demo: could not write the help text: %s\n", why.c_str());
+            return 1;
+        }
         return 0;
     }
     if (command.action == DemoCommandLine::Action::Error) {
@@ -19,7 +38,7 @@ int main(int argc, char** argv) {
     if (!command.options.quiet) std::printf("demo level '%s': %s\n", level.name.c_str(), level.description.c_str());
     DemoRunner runner(command.options);
     const int code = runDemoLevel(level, runner);
-    // The engine's teardown saves the preferences; a failure there must still decide the exit code.
+    // The engine's teardown saves the preferences and the timeline is checked last: both decide the exit code.
     runner.close();
     return code != 0 ? code : runner.exitCode();
 }

@@ -30,7 +30,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SvgWriter.h"
 #include "platform/ui/Text.h"
 #include "platform/template/MovementController.h"
 
@@ -272,7 +271,7 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         return [&run, a, i, how] {
             GameObject* enemy = a->enemies[i].get();
             if (!enemy) return;
-            run.note(enemy->name() + " " + how);
+            run.note("script: " + enemy->name() + " " + how);
             run.engine().destroy(*enemy);
             if (a->counter) run.engine().sendMessage(a->counter->gameObject(), "SubtractEnemy");
         };
@@ -343,31 +342,31 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
 void picture(DemoRunner& run, const Arena& a) {
     if (run.options().svgPath.empty()) return;
     using Mark = LevelPicture::Entry::Mark;
-    LevelPicture picture(-8, -2, 8, 12, 40, "arena, top view (x across, z up)",
-                         {{Mark::Box, Color::black, "wall"},
-                          {Mark::Outline, Color::yellow, "finisher spot"},
-                          {Mark::Line, Color::green, "player's path"},
-                          {Mark::Disc, Color::green, "player at the end"},
-                          {Mark::Line, Color::red, "enemy's track"},
-                          {Mark::Disc, Color::red, "enemy, where it stood last"}});
-    SvgWriter& svg = picture.svg();
-    svg.rect({-4, 10}, {4, 11}, Color::black, true);
-    svg.rect({-1.5f, 6.5f}, {1.5f, 9.5f}, Color::yellow);
-    svg.text({-1.4f, 6.6f}, "finisher spot", Color::black);
+    const Color gold{0.8f, 0.6f, 0.0f, 1};  // the yellow of a highlight, dark enough to see on white
+    LevelPicture picture(-8, -2, 8, 12, 40, "arena, top view (x across, z up)");
+    const int wall = picture.entry(Mark::Box, Color::black, "wall");
+    const int spot = picture.entry(Mark::Outline, gold, "finisher spot");
+    const int path = picture.entry(Mark::Line, Color::green, "player's path");
+    const int player = picture.entry(Mark::Disc, Color::green, "player at the end");
+    const int track = picture.entry(Mark::Line, Color::red, "enemy's track");
+    const int enemy = picture.entry(Mark::Disc, Color::red, "enemy, where it stood last");
+    picture.rect(wall, {-4, 10}, {4, 11});
+    picture.rect(spot, {-1.5f, 6.5f}, {1.5f, 9.5f}, 2);
+    picture.label({1.5f, 6.5f}, "finisher spot", Color::black);
     // Enemies: their tracks, and where each stood last (beaten ones were removed during the run).
     for (std::size_t i = 0; i < a.enemyPaths.size(); ++i) {
-        const auto& track = a.enemyPaths[i];
-        if (track.empty()) continue;
-        svg.polyline(track, Color::red, 1);
-        svg.circle(track.back(), 0.4f, Color::red, true);
-        svg.text(track.back() + Vector2(0.5f, 0), "Enemy " + std::string(1, static_cast<char>('A' + i)), Color::black);
+        const auto& points = a.enemyPaths[i];
+        if (points.empty()) continue;
+        picture.polyline(track, points, 1);
+        picture.circle(enemy, points.back(), 0.4f);
+        picture.label(points.back(), "Enemy " + std::string(1, static_cast<char>('A' + i)), Color::black);
     }
-    svg.polyline(a.path, Color::green, 2);
+    picture.polyline(path, a.path, 2);
     if (a.player) {
         const Vector3 p = a.player->transform().position();
-        svg.circle({p.x, p.z}, 0.4f, Color::green, true);
+        picture.circle(player, {p.x, p.z}, 0.4f);
     }
-    if (run.savePicture(svg, run.options().svgPath)) run.note("picture written to " + run.options().svgPath);
+    picture.save(run, run.options().svgPath);
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/SvgWriter.h"
 #include "platform/storage/Preferences.h"
 
 using namespace platform;
@@ -203,89 +202,85 @@ std::vector<Vector3> wireCentres(const WireGenerator& wire) {
 
 void writeTopView(DemoRunner& run, const Shell& s, const std::string& path) {
     const Color grey{0.6f, 0.6f, 0.6f, 1}, blue{0.2f, 0.4f, 1, 1}, orange{1, 0.55f, 0.1f, 1}, zone{0.5f, 0.7f, 1, 1};
+    const Color walkColor{0.55f, 0.2f, 0.7f, 1};  // not the characters' blue, which also marks where they face
     using Mark = LevelPicture::Entry::Mark;
     // The bottom leaves room for the label under the crate's old place.
-    LevelPicture picture(-7, -2.6f, 8, 10, 40, "yard, top view (x right, z up)",
-                         {{Mark::Line, orange, "generated wire"},
-                          {Mark::Disc, grey, "post"},
-                          {Mark::Disc, blue, "character, with a stroke where it faces"},
-                          {Mark::Line, blue, "player's walk"},
-                          {Mark::Ring, zone, "partner's trigger volume"},
-                          {Mark::Outline, Color::green, "teleport pad"},
-                          {Mark::Line, Color::green, "teleport"},
-                          {Mark::Outline, grey, "crate before the teleport"},
-                          {Mark::Box, grey, "crate after it"}});
-    SvgWriter& svg = picture.svg();
+    LevelPicture picture(-7, -2.6f, 8, 10, 40, "yard, top view (x right, z up)");
+    const int wire = picture.entry(Mark::Line, orange, "generated wire");
+    const int post = picture.entry(Mark::Disc, grey, "post");
+    const int character = picture.entry(Mark::Disc, blue, "character, with a stroke where it faces");
+    const int walk = picture.entry(Mark::Line, walkColor, "player's walk");
+    const int volume = picture.entry(Mark::Ring, zone, "partner's trigger volume");
+    const int pad = picture.entry(Mark::Outline, Color::green, "teleport pad");
+    const int teleport = picture.entry(Mark::Line, Color::green, "teleport");
+    const int before = picture.entry(Mark::Outline, grey, "crate before the teleport");
+    const int after = picture.entry(Mark::Box, grey, "crate after it");
     if (s.wire) {
         std::vector<Vector2> pts;
         for (const Vector3& p : wireCentres(*s.wire)) pts.push_back({p.x, p.z});
-        svg.polyline(pts, orange, 3);
-        svg.text({-1, 7.4f}, "generated wire", orange);
+        picture.polyline(wire, pts, 3);
+        if (!pts.empty()) picture.label(pts[pts.size() / 2], "generated wire", orange);
     }
-    for (const Ref<Transform>& post : {s.postA, s.postB}) {
-        if (!post) continue;
-        Vector3 p = post->position();
-        svg.circle({p.x, p.z}, 0.2f, grey, true);
-        svg.text({p.x - 0.6f, p.z - 0.6f}, post->gameObject().name(), Color::black);
+    for (const Ref<Transform>& p : {s.postA, s.postB}) {
+        if (!p) continue;
+        Vector3 at = p->position();
+        picture.circle(post, {at.x, at.z}, 0.2f);
+        picture.label({at.x, at.z}, p->gameObject().name(), Color::black);
     }
     if (s.playerPath.size() > 1) {
         std::vector<Vector2> walked;
         for (const Vector3& p : s.playerPath) walked.push_back({p.x, p.z});
-        svg.polyline(walked, blue, 1);
+        picture.polyline(walk, walked, 1);
     }
     if (s.partner) {
         Vector3 p = s.partner->position();
-        svg.circle({p.x, p.z}, 2.5f, zone, false, 1);
-        svg.text({p.x - 1.2f, p.z + 2.7f}, "trigger volume", blue);
+        picture.circle(volume, {p.x, p.z}, 2.5f, 1);
+        picture.label({p.x, p.z + 2.5f}, "trigger volume", blue);
     }
     for (const Ref<Transform>& who : {s.player, s.partner}) {
         if (!who) continue;
         Vector3 p = who->position();
         Vector3 f = who->forward();
-        svg.circle({p.x, p.z}, 0.35f, blue, true);
-        svg.line({p.x, p.z}, {p.x + f.x, p.z + f.z}, blue, 2);
-        svg.text({p.x + 0.5f, p.z - 0.2f}, who->gameObject().name(), Color::black);
+        picture.circle(character, {p.x, p.z}, 0.35f);
+        picture.line(character, {p.x, p.z}, {p.x + f.x, p.z + f.z}, 2);
+        picture.label({p.x, p.z}, who->gameObject().name(), Color::black);
     }
     if (s.pad) {
         Vector3 p = s.pad->position();
-        svg.rect({p.x - 0.7f, p.z - 0.7f}, {p.x + 0.7f, p.z + 0.7f}, Color::green, false, 2);
-        svg.text({p.x - 0.7f, p.z + 0.9f}, "Teleport Pad", Color::black);
+        picture.rect(pad, {p.x - 0.7f, p.z - 0.7f}, {p.x + 0.7f, p.z + 0.7f}, 2);
+        picture.label({p.x, p.z + 0.7f}, "Teleport Pad", Color::black);
     }
     if (s.crateBefore != s.crateAfter) {
-        svg.rect({s.crateBefore.x - 0.5f, s.crateBefore.z - 0.5f}, {s.crateBefore.x + 0.5f, s.crateBefore.z + 0.5f},
-                 grey, false, 2);
-        svg.line({s.crateBefore.x, s.crateBefore.z}, {s.crateAfter.x, s.crateAfter.z}, Color::green, 1);
-        svg.text({s.crateBefore.x - 0.5f, s.crateBefore.z - 1.0f}, "crate before the teleport", Color::black);
+        const Vector2 b{s.crateBefore.x, s.crateBefore.z};
+        picture.rect(before, b - Vector2(0.5f, 0.5f), b + Vector2(0.5f, 0.5f), 2);
+        picture.line(teleport, b, {s.crateAfter.x, s.crateAfter.z}, 1);
+        picture.label(b - Vector2(0, 0.5f), "crate before the teleport", Color::black);
     }
     if (s.crate) {
         Vector3 p = s.crate->position();
-        svg.rect({p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f}, grey, true);
+        picture.rect(after, {p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f});
     }
-    run.savePicture(svg, path);
+    picture.save(run, path);
 }
-
-void drawWire(SvgWriter& svg, const Shell& s, const Color& grey, const Color& orange, const Color& dashed);
 
 void writeSideView(DemoRunner& run, const Shell& s, const std::string& path) {
     const Color grey{0.4f, 0.4f, 0.4f, 1}, orange{1, 0.55f, 0.1f, 1}, dashed{0.7f, 0.7f, 0.7f, 1};
     using Mark = LevelPicture::Entry::Mark;
-    LevelPicture picture(-6, -0.5f, 7, 4.5f, 50, "wire between the posts, side view (x right, y up)",
-                         {{Mark::Line, grey, "ground and posts"},
-                          {Mark::Line, dashed, "straight line between the post tops"},
-                          {Mark::Line, orange, "generated wire (its mesh's ring centres)"},
-                          {Mark::Line, Color::red, "sag below that line"}});
-    SvgWriter& svg = picture.svg();
-    svg.line({-6, 0}, {7, 0}, grey, 1);
+    LevelPicture picture(-6, -0.5f, 7, 4.5f, 50, "wire between the posts, side view (x right, y up)");
+    const int ground = picture.entry(Mark::Line, grey, "ground and posts");
+    const int chord = picture.entry(Mark::Line, dashed, "straight line between the post tops");
+    const int wire = picture.entry(Mark::Line, orange, "generated wire (its mesh's ring centres)");
+    const int sag = picture.entry(Mark::Line, Color::red, "sag below that line");
+    picture.line(ground, {-6, 0}, {7, 0}, 1);
     // Without both posts and the wire there is only the ground to draw.
-    if (s.postA && s.postB && s.wire) drawWire(svg, s, grey, orange, dashed);
-    run.savePicture(svg, path);
-}
-
-void drawWire(SvgWriter& svg, const Shell& s, const Color& grey, const Color& orange, const Color& dashed) {
+    if (!s.postA || !s.postB || !s.wire) {
+        picture.save(run, path);
+        return;
+    }
     Vector3 a = s.postA->position(), b = s.postB->position();
-    svg.line({a.x, 0}, {a.x, a.y}, grey, 6);
-    svg.line({b.x, 0}, {b.x, b.y}, grey, 6);
-    svg.line({a.x, a.y}, {b.x, b.y}, dashed, 1);
+    picture.line(ground, {a.x, 0}, {a.x, a.y}, 6);
+    picture.line(ground, {b.x, 0}, {b.x, b.y}, 6);
+    picture.line(chord, {a.x, a.y}, {b.x, b.y}, 1);
     std::vector<Vector2> pts;
     float lowest = 1e9f;
     Vector3 low;
@@ -296,11 +291,12 @@ void drawWire(SvgWriter& svg, const Shell& s, const Color& grey, const Color& or
             low = p;
         }
     }
-    svg.polyline(pts, orange, 3);
-    float chord = a.y + (b.y - a.y) * (low.x - a.x) / (b.x - a.x);
-    svg.line({low.x, chord}, {low.x, low.y}, Color::red, 1);
-    svg.text({low.x + 0.15f, (chord + low.y) / 2}, "sag " + TextFormat::fixed(chord - low.y, 2) + " below the chord",
-             Color::red);
+    picture.polyline(wire, pts, 3);
+    const float over = a.y + (b.y - a.y) * (low.x - a.x) / (b.x - a.x);
+    picture.line(sag, {low.x, over}, {low.x, low.y}, 1);
+    picture.label({low.x, (over + low.y) / 2}, "sag " + TextFormat::fixed(over - low.y, 2) + " below the chord",
+                  Color::red);
+    picture.save(run, path);
 }
 
 }  // namespace
@@ -375,7 +371,9 @@ DemoLevel menuLevel() {
         });
         run.at(1.0f, [&s, &run] {
             if (s.fpsText && s.displayText)
-                run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\", display \"" +
+                run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\" (the measured rate of " +
+                         TextFormat::fixed(run.options().dt * 1000.0f, 1) +
+                         " ms frames: the headless loop stores the target, it does not keep it), display \"" +
                          s.displayText->text + "\"");
             if (s.music) s.music->PlayAudioByIndex(0);
         });

@@ -256,10 +256,13 @@ DemoLevel minigamesLevel() {
             if (scene->unlockKick) scene->unlockKick->click();
             run.note("stored PLAYER_SKILLS = " + Preferences::getString("PLAYER_SKILLS", ""));
         });
-        run.at(10.5f, [&run, scene] {
+        run.at(10.5f, [&run, scene, stored] {
             if (!scene->playerAnimator) return;
-            run.note("skill flags stay as the bridge set them at start (" + flags(*scene->playerAnimator) +
-                     "); run again with the same data directory to see them set from the store");
+            // Only skills stored during this run are still to be seen from the store, at the next start.
+            const bool news = Preferences::getString("PLAYER_SKILLS", "") != stored;
+            run.note("skill flags stay as the bridge set them at start (" + flags(*scene->playerAnimator) + ")" +
+                     (news ? "; run again with the same data directory to see them set from the store"
+                           : ", from the skills stored by an earlier run"));
         });
         return true;
     };

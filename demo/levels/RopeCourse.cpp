@@ -34,7 +34,8 @@ struct CourseRecord {
     std::vector<PathRecorder> paths;  // one per mount
     std::vector<Vector3> mounts;
     std::vector<Vector3> dismounts;
-    PathRecorder walk;
+    std::vector<PathRecorder> walks;  // one per stretch of walking: a new one after each ride
+    bool riding = false;
 };
 
 // Keeps the record with the level's objects, so the picture of a run finds the record of that run.
@@ -45,7 +46,7 @@ struct CourseRecordHolder : platform::Component {
 
 const platform::Color kVolumeColor{0.6f, 0.6f, 0.9f, 1};
 const platform::Color kRopeColor{0.55f, 0.35f, 0.1f, 1};
-const platform::Color kRideColor{0.85f, 0.1f, 0.1f, 1};
+const platform::Color kRideColor{0.6f, 0.1f, 0.75f, 1};
 const platform::Color kWalkColor{0.5f, 0.5f, 0.5f, 1};
 
 std::string fmt2(float v) { return TextFormat::fixed(v, 2); }
@@ -83,7 +84,6 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
     platform::Engine& engine = run.engine();
     auto record = std::make_shared<CourseRecord>();
     record->recordPaths = !run.options().svgPath.empty();
-    record->walk = PathRecorder(record->recordPaths);
 
     // A floor of the course's own, so a dismount lands wherever the course is placed.
     auto& floor = engine.createObject("RopeCourseFloor");
@@ -247,62 +247,71 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
     });
     run.everyFrame([riderSlot, record, t0, &run] {
         const Ref<RopeController>& rider = *riderSlot;
-        if (!rider || run.now() < t0) return;
+        if (!record->recordPaths || !rider || run.now() < t0) return;
         const Vector3 p = rider->transform().position();
-        if (rider->isBusy() && !record->paths.empty()) record->paths.back().add(p);
-        else record->walk.add(p);
+        const bool riding = rider->isBusy() && !record->paths.empty();
+        if (riding) {
+            record->paths.back().add(p);
+        } else {
+            // Walking resumes where the ride left the player: a line of its own, not one across the ride.
+            if (record->riding || record->walks.empty()) record->walks.emplace_back(record->recordPaths);
+            record->walks.back().add(p);
+        }
+        record->riding = riding;
     });
     return end;
-}
-
-std::vector<LevelPicture::Entry> ropeCourseLegend() {
-    using Mark = LevelPicture::Entry::Mark;
-    return {{Mark::Outline, kVolumeColor, "rope volume (mount trigger)"},
-            {Mark::Line, kRopeColor, "rope curve"},
-            {Mark::Disc, kRopeColor, "rope control point"},
-            {Mark::Line, kWalkColor, "walk on the course"},
-            {Mark::Line, kRideColor, "ride on a rope"},
-            {Mark::Ring, kRideColor, "mount"},
-            {Mark::Box, kRideColor, "dismount"}};
 }
 
 std::size_t ropeCoursePathPoints(DemoRunner& run) {
     auto* holder = run.engine().findObjectOfType<CourseRecordHolder>();
     if (!holder || !holder->record) return 0;
-    std::size_t n = holder->record->walk.size();
+    std::size_t n = 0;
+    for (const PathRecorder& p : holder->record->walks) n += p.size();
     for (const PathRecorder& p : holder->record->paths) n += p.size();
     return n;
 }
 
-void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg) {
+void drawRopeCourse(DemoRunner& run, LevelPicture& picture) {
     auto* holder = run.engine().findObjectOfType<CourseRecordHolder>();
     if (!holder || !holder->record) return;
     const std::shared_ptr<CourseRecord> record = holder->record;
+    using Mark = LevelPicture::Entry::Mark;
+    const int volume = picture.entry(Mark::Outline, kVolumeColor, "rope volume (mount trigger)");
+    const int curve = picture.entry(Mark::Line, kRopeColor, "rope curve");
+    const int point = picture.entry(Mark::Disc, kRopeColor, "rope control point");
+    const int walk = picture.entry(Mark::Line, kWalkColor, "walk on the course");
+    const int ride = picture.entry(Mark::Line, kRideColor, "ride on a rope");
+    const int mount = picture.entry(Mark::Ring, kRideColor, "mount");
+    const int dismount = picture.entry(Mark::Box, kRideColor, "dismount");
 
-
+    auto flat = [](const PathRecorder& path) {
+        std::vector<Vector2> pts;
+        for (const Vector3& p : path.points()) pts.push_back(top(p));
+        return pts;
+    };
     for (const auto& v : record->volumes) {
         if (!v) continue;
-        const Vector3 c = v->boundsCenter(), e = v->boundsExtents();
-        svg.rect({c.x - e.x, c.z - e.z}, {c.x + e.x, c.z + e.z}, kVolumeColor, false, 1);
+        Vector3 c = v->boundsCenter(), e = v->boundsExtents();
+        if (e == Vector3::zero()) {
+            // Not in the world before the first frame: its box from its settings (the course is not rotated).
+            c = v->transform().transformPoint(v->center);
+            e = v->size * 0.5f;
+        }
+        picture.rect(volume, {c.x - e.x, c.z - e.z}, {c.x + e.x, c.z + e.z}, 1);
     }
     for (const auto& r : record->ropes) {
         if (!r) continue;
-        std::vector<Vector2> curve;
-        for (const Vector3& p : r->drawnPoints()) curve.push_back(top(p));
-        svg.polyline(curve, kRopeColor, 3);
+        std::vector<Vector2> pts;
+        for (const Vector3& p : r->drawnPoints()) pts.push_back(top(p));
+        picture.polyline(curve, pts, 3);
         if (r->controlPointTransforms)
             for (const auto& cp : *r->controlPointTransforms)
-                if (cp) svg.circle(top(cp->position()), 0.12f, kRopeColor, true);
-        if (!curve.empty()) svg.text(curve.front() + Vector2{-0.2f, 0.4f}, r->gameObject().name(), kRopeColor, 12);
+                if (cp) picture.circle(point, top(cp->position()), 0.12f);
+        if (!pts.empty()) picture.label(pts.front(), r->gameObject().name(), kRopeColor);
     }
-    std::vector<Vector2> walk;
-    for (const Vector3& p : record->walk.points()) walk.push_back(top(p));
-    svg.polyline(walk, kWalkColor, 1);
-    for (const auto& path : record->paths) {
-        std::vector<Vector2> pts;
-        for (const Vector3& p : path.points()) pts.push_back(top(p));
-        svg.polyline(pts, kRideColor, 2);
-    }
-    for (const Vector3& p : record->mounts) svg.circle(top(p), 0.2f, kRideColor, false, 2);
-    for (const Vector3& p : record->dismounts) svg.rect(top(p) - Vector2{0.15f, 0.15f}, top(p) + Vector2{0.15f, 0.15f}, kRideColor, true);
+    for (const PathRecorder& w : record->walks) picture.polyline(walk, flat(w), 1);
+    for (const PathRecorder& path : record->paths) picture.polyline(ride, flat(path), 2);
+    for (const Vector3& p : record->mounts) picture.circle(mount, top(p), 0.2f, 2);
+    for (const Vector3& p : record->dismounts)
+        picture.rect(dismount, top(p) - Vector2{0.15f, 0.15f}, top(p) + Vector2{0.15f, 0.15f});
 }

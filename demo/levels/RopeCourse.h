@@ -5,7 +5,6 @@
 #include "LevelPicture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/SvgWriter.h"
 
 /// Adds two spline ropes near `origin` (on a floor of their own) and what `player` lacks for riding them
 /// (RopeController, rigid body, MovementController, a collider tagged "Player"), and schedules the scripted ride
@@ -16,8 +15,6 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const platfor
 /// Points of the paths the course keeps for its picture (recorded only when a top-down picture is asked for).
 std::size_t ropeCoursePathPoints(DemoRunner& run);
 
-/// The legend of what drawRopeCourse draws.
-std::vector<LevelPicture::Entry> ropeCourseLegend();
-
-/// Adds the rope curves, their control points and the ride path (top-down, x and z) to a picture.
-void drawRopeCourse(DemoRunner& run, platform::SvgWriter& svg);
+/// Adds the rope volumes, curves and control points, each stretch of walking and each ride with its mount and
+/// dismount (top-down, x and z) to a picture, with their legend entries.
+void drawRopeCourse(DemoRunner& run, LevelPicture& picture);

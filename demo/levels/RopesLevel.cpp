@@ -1,7 +1,6 @@
 #include "levels/Levels.h"
 #include "levels/RopeCourse.h"
 #include "platform/core/TextFormat.h"
-#include "platform/render/SvgWriter.h"
 
 namespace {
 constexpr float kCourseStart = 0.5f;
@@ -30,9 +29,9 @@ DemoLevel ropesLevel() {
     level.keptPathPoints = [](DemoRunner& run) { return ropeCoursePathPoints(run); };
     level.finish = [](DemoRunner& run) {
         if (run.options().svgPath.empty()) return;
-        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x across, z up)", ropeCourseLegend());
-        drawRopeCourse(run, picture.svg());
-        run.savePicture(picture.svg(), run.options().svgPath);
+        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x across, z up)");
+        drawRopeCourse(run, picture);
+        picture.save(run, run.options().svgPath);
     };
     return level;
 }

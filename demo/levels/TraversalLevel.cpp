@@ -27,7 +27,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/SvgWriter.h"
 #include "platform/ui/ScreenRect.h"
 
 DemoLevel traversalLevel();
@@ -43,6 +42,9 @@ const Color kAimColor{0.9f, 0.6f, 0.1f, 1};
 const Color kGrappleLineColor{0.1f, 0.7f, 0.2f, 1};
 const Color kGrapplePointColor{0.1f, 0.4f, 0.9f, 1};
 const Color kPathColor{0.8f, 0.1f, 0.1f, 1};
+const Color kCancelColor{0.1f, 0.1f, 0.1f, 1};
+const Color kGroundColor{0.45f, 0.45f, 0.45f, 1};
+constexpr float kCourseStart = 7.0f;  // the rope course follows the grapples
 
 /// The player's parts the script and the pictures need; any of them may be gone by the time a step reads it.
 struct TraversalPlayer {
@@ -63,6 +65,8 @@ struct TraversalState {
     std::vector<std::pair<Vector3, Vector3>> boxes;  // centre and size of each grapple box
     std::vector<std::pair<Vector3, Vector3>> walls;  // the wall mesh's two bottom corners
     bool ropes = false;  // the rope course follows the grapples
+    bool cancelled = false;  // the cancel variant
+    std::optional<Vector3> cancelAt;  // where the player was when V was pressed
 };
 
 std::string vec(const Vector3& v) { return TextFormat::vector(v); }
@@ -215,12 +219,19 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
                    TextFormat::fixed(reticle->position.y, 0) + ")";
         });
     const Ref<Animator> anim = s.player.animator;
+    // The variant written at the request, with the facing before the turn; the fire classifies it again.
+    auto requested = std::make_shared<int>(-1);
     watchChanges(
         run, [anim] { return anim ? anim->currentStateName() : std::string(); },
-        [anim](const std::string& st) -> std::optional<std::string> {
+        [anim, requested](const std::string& st) -> std::optional<std::string> {
             if (!anim) return std::nullopt;
-            return "animator plays " + st + " (GrappleVariant " + std::to_string(anim->getInteger("GrappleVariant")) +
-                   ")";
+            const int variant = anim->getInteger("GrappleVariant");
+            const std::string why =
+                st == "Shoot" && *requested >= 0 && variant != *requested
+                    ? ", classified again at the fire with the player turned toward the target; " +
+                          std::to_string(*requested) + " at the request"
+                    : "";
+            return "animator plays " + st + " (GrappleVariant " + std::to_string(variant) + why + ")";
         });
 
     // Line growth in quarters of the way from the hand to the point, while it grows.
@@ -253,7 +264,8 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
     // The grapple raises these itself, so it is alive whenever one runs.
     GrappleAuto& grapple = *g;
     const Ref<Camera> cam = s.player.camera;
-    grapple.OnGrappleStart.addListener([&run, g, cam] {
+    grapple.OnGrappleStart.addListener([&run, g, cam, anim, requested] {
+        if (anim) *requested = anim->getInteger("GrappleVariant");
         if (cam) DebugDraw::line(cam->transform().position(), g->CurrentTarget(), kAimColor);
         run.note("target locked at " + vec(g->CurrentTarget()) + "; player turns toward it");
     });
@@ -261,16 +273,22 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
         run.note(root ? "fire: player faces yaw " + yawOf(root->transform()) + "; hand aimed, line starts growing"
                       : std::string("fire: hand aimed, line starts growing"));
     });
-    grapple.OnGrappleAttached.addListener([&run, g, line] {
+    // A stop raised once the grapple had already stopped comes from the end of the Pull clip.
+    auto stopped = std::make_shared<bool>(true);
+    grapple.OnGrappleAttached.addListener([&run, g, line, stopped] {
+        *stopped = false;
         if (line)
             for (int i = 1; i < line->positionCount(); ++i)
                 DebugDraw::line(line->getPosition(i - 1), line->getPosition(i), kGrappleLineColor);
         run.note("line attached at " + vec(g->CurrentTarget()) + ": pull starts");
     });
     grapple.OnGrappleFail.addListener([&run] { run.note("grapple request failed"); });
-    grapple.OnGrappleStop.addListener([&run, root] {
-        run.note(root ? "grapple stopped; player at " + vec(root->transform().position())
-                      : std::string("grapple stopped"));
+    grapple.OnGrappleStop.addListener([&run, root, anim, stopped] {
+        const bool again = *stopped && anim && anim->currentStateName() == "Pull";
+        *stopped = true;
+        const std::string what =
+            again ? "grapple stopped again, by the end of the Pull clip (the pull had already ended)" : "grapple stopped";
+        run.note(root ? what + "; player at " + vec(root->transform().position()) : what);
     });
 }
 
@@ -278,48 +296,44 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
 void writePicture(DemoRunner& run, const TraversalState& s, const std::string& file, bool side) {
     auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
     using Mark = LevelPicture::Entry::Mark;
-    std::vector<LevelPicture::Entry> legend{
-        {Mark::Box, kGrapplePointColor, "grapple ledge or point"},
-        {Mark::Line, kGrapplePointColor, side ? "grapple wall (mesh), seen edge on" : "grapple wall (mesh)"},
-        {Mark::Line, kAimColor, "aim line, camera to target, when locked"},
-        {Mark::Line, kGrappleLineColor, "grapple line as drawn at the attach"},
-        {Mark::Line, kPathColor, "player's path"},
-        {Mark::Disc, kPathColor, "player's start"}};
-    const bool ropes = !side && s.ropes;
-    if (ropes)
-        for (const auto& e : ropeCourseLegend()) legend.push_back(e);
+    const std::string variant = s.cancelled ? ", variant cancel" : "";
     LevelPicture picture(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f,
-                         16.0f, side ? "traversal, side view (z across, y up)" : "traversal, top view (x across, z up)",
-                         legend);
-    SvgWriter& svg = picture.svg();
+                         16.0f,
+                         "traversal" + variant + (side ? ", side view (z across, y up)" : ", top view (x across, z up)"));
+    const int ground = side ? picture.entry(Mark::Line, kGroundColor, "ground") : -1;
+    const int ledge = picture.entry(Mark::Box, kGrapplePointColor, "grapple ledge or point");
+    const int wall =
+        picture.entry(Mark::Line, kGrapplePointColor, side ? "grapple wall (mesh), seen edge on" : "grapple wall (mesh)");
+    const int aim = picture.entry(Mark::Line, kAimColor, "aim line, camera to target, when locked");
+    const int drawn = picture.entry(Mark::Line, kGrappleLineColor, "grapple line as drawn at the attach");
+    const int path = picture.entry(Mark::Line, kPathColor, "player's path");
+    const int start = picture.entry(Mark::Disc, kPathColor, "player's start");
+    const int cancel = picture.entry(Mark::Ring, kCancelColor, "player when V cancelled the pull");
+    const int last = picture.entry(Mark::Box, kCancelColor, "player at the end");
+    if (side) picture.line(ground, {-10, 0}, {46, 0}, 2);
     for (const auto& [c, size] : s.boxes) {
         Vector3 h = size * 0.5f;
-        Vector2 a = flat(c - h), b = flat(c + h);
-        svg.rect(a, b, kGrapplePointColor, true);
+        picture.rect(ledge, flat(c - h), flat(c + h));
     }
-    for (const auto& [a, b] : s.walls) {
-        if (side)
-            svg.line(flat(a), flat(a + Vector3(0, 14, 0)), kGrapplePointColor, 3);
-        else
-            svg.line(flat(a), flat(b), kGrapplePointColor, 3);
-    }
+    for (const auto& [a, b] : s.walls) picture.line(wall, flat(a), side ? flat(a + Vector3(0, 14, 0)) : flat(b), 3);
     // Aim lines and drawn grapple lines were recorded as debug lines during the run.
     for (const auto& shape : DebugDraw::shapes())
-        if (shape.kind == DebugShape::Kind::Line) svg.line(flat(shape.a), flat(shape.b), shape.color, 2);
-    // The path breaks where the player was teleported (the start of the rope course).
+        if (shape.kind == DebugShape::Kind::Line)
+            picture.line(shape.color == kAimColor ? aim : drawn, flat(shape.a), flat(shape.b), 2);
+    // The course keeps its own walks and rides (drawn in the top view); this path ends where it begins.
     std::vector<Vector2> trail;
-    const std::vector<Vector3>& path = s.path.points();
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (i > 0 && Vector3::distance(path[i], path[i - 1]) > 2.0f) {
-            svg.polyline(trail, kPathColor, 2);
-            trail.clear();
+    for (const Vector3& p : s.path.points()) trail.push_back(flat(p));
+    picture.polyline(path, trail, 2);
+    if (!trail.empty()) picture.circle(start, trail.front(), 0.4f);
+    if (s.cancelled) {
+        if (s.cancelAt) picture.circle(cancel, flat(*s.cancelAt), 0.5f, 2);
+        if (const GameObject* root = s.player.root.get()) {
+            const Vector2 end = flat(root->transform().position());
+            picture.rect(last, end - Vector2(0.3f, 0.3f), end + Vector2(0.3f, 0.3f));
         }
-        trail.push_back(flat(path[i]));
     }
-    svg.polyline(trail, kPathColor, 2);
-    if (!path.empty()) svg.circle(flat(path.front()), 0.4f, kPathColor, true);
-    if (ropes) drawRopeCourse(run, svg);
-    run.savePicture(svg, file);
+    if (!side && s.ropes) drawRopeCourse(run, picture);
+    picture.save(run, file);
 }
 
 }  // namespace
@@ -353,9 +367,11 @@ DemoLevel traversalLevel() {
             DebugDraw::setEnabled(true);
             DebugDraw::setKeepHistory(true);
         }
-        run.everyFrame([s] {
+        run.everyFrame([s, &run] {
             // The aim rig follows the player and keeps looking where the script aims.
             aimAt(*s, s->aimPoint);
+            // From its start the rope course records the player itself.
+            if (s->ropes && run.now() >= kCourseStart) return;
             if (GameObject* root = s->player.root.get()) s->path.add(root->transform().position());
         });
         run.note(std::string("traversal level built") + (variant.empty() ? "" : " (variant " + variant + ")"));
@@ -369,7 +385,9 @@ DemoLevel traversalLevel() {
             Input::tapKey("G");
         });
         if (variant == "cancel") {
-            run.at(1.8f, [&run] {
+            s->cancelled = true;
+            run.at(1.8f, [s, &run] {
+                if (const GameObject* root = s->player.root.get()) s->cancelAt = root->transform().position();
                 run.note("key V (mid-pull)");
                 Input::tapKey("V");
             });
@@ -385,7 +403,7 @@ DemoLevel traversalLevel() {
         });
         // Then down to the rope course at the west end of the level.
         s->ropes = true;
-        addRopeCourse(run, *s->player.root, {-14, 0, 20}, 7.0f);  // built just above, still there
+        addRopeCourse(run, *s->player.root, {-14, 0, 20}, kCourseStart);  // built just above, still there
         return true;
     };
     level.keptPathPoints = [state](DemoRunner& run) { return state->path.size() + ropeCoursePathPoints(run); };

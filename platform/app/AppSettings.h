@@ -19,6 +19,8 @@ public:
     int vSyncCount = 0;
     /// 0 until set: SystemInfo then reads the environment or its default.
     int systemMemorySize = 0;
+    /// The environment's memory size was not a number and has been reported (once an engine).
+    bool systemMemoryWarned = false;
 };
 
 }  // namespace platform

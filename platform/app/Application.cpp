@@ -6,7 +6,7 @@
 namespace platform {
 
 namespace {
-AppSettings& settings() { return Engine::current().service<AppSettings>(); }
+AppSettings& settings() { return Engine::current("Application").service<AppSettings>(); }
 }  // namespace
 
 void Application::quit() { settings().quitRequested = true; }

@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-AppSettings& settings() { return Engine::current().service<AppSettings>(); }
+AppSettings& settings() { return Engine::current("QualitySettings").service<AppSettings>(); }
 }  // namespace
 
 const std::vector<std::string>& QualitySettings::names() { return settings().qualityNames; }

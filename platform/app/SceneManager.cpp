@@ -6,7 +6,7 @@
 namespace platform {
 
 namespace {
-SceneSystem& scenes() { return Engine::current().service<SceneSystem>(); }
+SceneSystem& scenes() { return Engine::current("scenes (SceneManager)").service<SceneSystem>(); }
 }  // namespace
 
 void SceneManager::setBuildList(std::vector<SceneEntry> list) { scenes().setBuildList(std::move(list)); }

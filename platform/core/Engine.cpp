@@ -1,19 +1,16 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 
 namespace platform {
 
-namespace {
-Engine* currentEngine = nullptr;
-}
-
 Engine::Engine() {
-    assert(!currentEngine && "one engine at a time");
-    currentEngine = this;
+    if (current_)
+        throw std::logic_error("one engine at a time: destroy the current platform::Engine before creating another");
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -32,15 +29,12 @@ Engine::~Engine() {
     // Services go last, newest first: objects may reach them while they are destroyed.
     while (!services_.empty()) services_.pop_back();
     serviceSlots_.clear();
-    currentEngine = nullptr;
+    current_ = nullptr;
 }
 
-Engine& Engine::current() {
-    assert(currentEngine && "no engine");
-    return *currentEngine;
+void Engine::throwNoEngine(const char* what) {
+    throw std::logic_error(std::string("no engine: create a platform::Engine before using ") + what);
 }
-
-Engine* Engine::currentOrNull() { return currentEngine; }
 
 std::size_t Engine::nextServiceId() {
     static std::size_t next = 0;

@@ -20,14 +20,20 @@ enum class FrameStage { Idle, Begin, Start, Physics, Update, Routines, Tweens, A
 /// One engine exists at a time; Engine::current() reaches it.
 class Engine {
 public:
+    /// Throws std::logic_error while another engine exists: the facades reach one engine, so a second one would
+    /// leave the first without its clock, input and physics.
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine in use; there must be one.
-    static Engine& current();
-    static Engine* currentOrNull();
+    /// The engine in use. Without one, throws std::logic_error saying to create an engine first; `what` names
+    /// what the caller was using. One predictable branch: facades call it on every read.
+    static Engine& current(const char* what = "the engine") {
+        if (!current_) [[unlikely]] throwNoEngine(what);
+        return *current_;
+    }
+    static Engine* currentOrNull() { return current_; }
 
     /// Creates an object (under parent when given). Creation steps of its components are deferred as described
     /// at GameObject::addComponent.
@@ -119,6 +125,7 @@ public:
     void objectChanged(GameObject& object);
 
 private:
+    [[noreturn, gnu::cold]] static void throwNoEngine(const char* what);
     static std::size_t nextServiceId();
     template <class T>
     static std::size_t serviceId() {
@@ -147,6 +154,8 @@ private:
     void runGui();
     void reclaim();
     bool immediateCreation() const { return inFrame_ && batchDepth_ == 0; }
+
+    static inline Engine* current_ = nullptr;
 
     TimeState time_;
     FrameStage stage_ = FrameStage::Idle;

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-TimeState& state() { return Engine::current().timeState(); }
+TimeState& state() { return Engine::current("the clock (Time)").timeState(); }
 }  // namespace
 
 float Time::time() { return static_cast<float>(state().time); }

@@ -5,6 +5,7 @@ namespace platform {
 
 /// The engine's clocks, read through static accessors by game code. Values read during a frame are the
 /// frame's start values; during physics steps deltaTime reads the physics step length.
+/// Without an engine every accessor throws std::logic_error.
 class Time {
 public:
     /// Game (scaled) clock in seconds.

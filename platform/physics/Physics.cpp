@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-PhysicsWorld& world() { return Engine::current().service<PhysicsWorld>(); }
+PhysicsWorld& world() { return Engine::current("physics (Physics)").service<PhysicsWorld>(); }
 }  // namespace
 
 int Physics::overlapSphere(const Vector3& center, float radius, Collider** results, int capacity, LayerMask mask,

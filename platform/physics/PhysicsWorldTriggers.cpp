@@ -83,8 +83,12 @@ void PhysicsWorld::deliverEvents() {
     for (std::size_t i = 0; i < impl_->events.size(); ++i) {
         Impl::Event e = impl_->events[i];
         impl_->pendingFrom = i + 1;
-        sendTrigger(e.a->gameObject(), *e.b, e.enter);
-        sendTrigger(e.b->gameObject(), *e.a, e.enter);
+        // The trigger's object hears first, then the other's; of two triggers, the one registered first.
+        const bool swap = e.b->isTrigger() && !e.a->isTrigger();
+        Collider& first = swap ? *e.b : *e.a;
+        Collider& second = swap ? *e.a : *e.b;
+        sendTrigger(first.gameObject(), second, e.enter);
+        sendTrigger(second.gameObject(), first, e.enter);
     }
     impl_->events.clear();
     impl_->pendingFrom = 0;

@@ -3,13 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace platform {
 
@@ -123,24 +120,9 @@ bool SvgWriter::save(const std::string& path) const {
 }
 
 bool SvgWriter::save(const std::string& path, std::string& reason) const {
-    std::string tmp = path + ".tmp";
-    bool ok = false;
-    errno = 0;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            std::string doc = str();
-            out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (ok) return true;
-    const int error = errno;
-    std::remove(tmp.c_str());
-    // A stream may fail without setting errno; say so rather than print "Success".
-    reason = error != 0 ? std::strerror(error) : "write failed";
+    AtomicFile::Error error;
+    if (AtomicFile(path).write(str(), 0666, error)) return true;
+    reason = error.reason;
     return false;
 }
 

@@ -1,6 +1,11 @@
 #include "platform/storage/Preferences.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferencesStore.h"
@@ -15,9 +20,25 @@ std::filesystem::path& directorySetting() {
 
 PreferencesStore& store() { return Engine::current().service<PreferencesStore>(); }
 
+// An empty value counts as unset.
 std::filesystem::path fromEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::filesystem::path(v) : std::filesystem::path();
+}
+
+// $HOME, else the user database's entry; only an absolute path, so that nothing lands in the current directory.
+std::filesystem::path homeDirectory() {
+    std::filesystem::path home = fromEnvironment("HOME");
+    if (home.is_absolute()) return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found && found->pw_dir) home = found->pw_dir;
+    else home.clear();
+    return home.is_absolute() ? home : std::filesystem::path();
 }
 }  // namespace
 
@@ -47,9 +68,9 @@ std::filesystem::path Preferences::dataDirectory() {
     // Relative XDG paths are invalid by that convention and ignored.
     p = fromEnvironment("XDG_DATA_HOME");
     if (!p.empty() && p.is_absolute()) return p / "melee-game";
-    p = fromEnvironment("HOME");
+    p = homeDirectory();
     if (!p.empty()) return p / ".local" / "share" / "melee-game";
-    return std::filesystem::path("melee-game");
+    return {};  // none known: the store keeps its values in memory only
 }
 
 std::filesystem::path Preferences::filePath() { return store().filePath(); }

@@ -24,14 +24,16 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
-    /// Writes the whole store to its file now, atomically; false (with one warning) on failure.
+    /// Writes the store to its file now, atomically, keeping what other processes stored there since (only the
+    /// keys this engine set or deleted are applied); false (with one warning) on failure.
     static bool save();
 
     /// Directory of the store for every engine from now on (process-wide); an empty path goes back to the
     /// default. A store already loaded in the current engine is reloaded from there (unsaved changes dropped).
     static void setDataDirectory(const std::filesystem::path& path);
-    /// The directory in use: the one set, else $MELEE_DATA_DIR, else $XDG_DATA_HOME/melee-game, else
-    /// ~/.local/share/melee-game.
+    /// The directory in use: the one set, else $MELEE_DATA_DIR, else $XDG_DATA_HOME/melee-game (when absolute),
+    /// else <home>/.local/share/melee-game with the home from $HOME (when absolute) or the user database. Empty
+    /// variables count as unset. An empty path when no home is known: the store then keeps its values in memory.
     static std::filesystem::path dataDirectory();
     /// The file of the current engine's store.
     static std::filesystem::path filePath();

@@ -1,14 +1,12 @@
 #include "platform/storage/PreferencesStore.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,33 +17,17 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/DirectoryLock.h"
 #include "platform/storage/Preferences.h"
 
 namespace platform {
 
 namespace {
 
-// The temporary file of a save is "<file>.tmp-<pid>"; load removes those whose writer is gone, by this name.
-constexpr const char* kTemporaryInfix = ".tmp-";
-
 using nlohmann::json;
 
 std::string errnoText() { return std::strerror(errno); }
-
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool readAll(int fd, std::string& out) {
     char buffer[16384];
@@ -58,29 +40,6 @@ bool readAll(int fd, std::string& out) {
         if (n == 0) return true;
         out.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-// The number that ends `name` after `prefix`, written as the store writes numbers (no sign, no leading zero), or
-// nothing when the name has another form.
-std::optional<std::uint64_t> numberAfter(std::string_view name, std::string_view prefix, std::size_t maxDigits) {
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return std::nullopt;
-    std::string_view digits = name.substr(prefix.size());
-    if (digits.size() > maxDigits || digits[0] == '0') return std::nullopt;
-    std::uint64_t n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return n;
-}
-
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "not a regular file";
 }
 
 bool isRegularFile(const std::filesystem::path& p) {
@@ -142,6 +101,36 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<int,
     }
     return true;
 }
+
+template <class Stamp>
+Stamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtim.tv_sec),
+            static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
+}
+
+// Reads and parses the regular file at `path` (st: the file that was opened). False with the reason; `missing`
+// when there is no file.
+bool readStore(const std::filesystem::path& path,
+               std::map<std::string, std::variant<int, float, std::string>, std::less<>>& out, struct stat& st,
+               std::string& error, bool& missing) {
+    missing = false;
+    // Non-blocking, so that a pipe put there after the name was examined cannot stall the read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        error = "cannot open: " + errnoText();
+        return false;
+    }
+    std::string text;
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) error = "cannot examine: " + errnoText();
+    else if (!S_ISREG(st.st_mode)) error = std::string("it is ") + AtomicFile::kindOf(st.st_mode) + ", not a file";
+    else if (!readAll(fd, text)) error = "read error: " + errnoText();
+    else ok = parseStore(text, out, error);
+    ::close(fd);
+    return ok;
+}
 }  // namespace
 
 PreferencesStore::PreferencesStore(Engine& engine) : EngineService(engine) { reload(Preferences::dataDirectory()); }
@@ -152,42 +141,42 @@ PreferencesStore::~PreferencesStore() {
 
 void PreferencesStore::reload(const std::filesystem::path& directory) {
     directory_ = directory;
-    file_ = directory / Preferences::fileName;
+    file_ = directory.empty() ? std::filesystem::path() : directory / Preferences::fileName;
     values_.clear();
+    changes_.clear();
+    replaceAll_ = false;
+    known_.reset();
     dirty_ = false;
     load();
 }
 
 void PreferencesStore::load() {
-    removeLeftoverTemporaryFiles();
-    struct stat st {};
-    if (::stat(file_.c_str(), &st) != 0) return;  // first run
+    if (file_.empty()) {
+        Log::warning("Preferences: no data directory is known (MELEE_DATA_DIR, XDG_DATA_HOME and HOME are unset or "
+                     "empty, and the user database gives no home directory); keeping preferences in memory only.");
+        return;
+    }
+    const AtomicFile entry(file_);
+    removeLeftoverTemporaryFiles(entry.target());
+    if (entry.kind() == AtomicFile::Kind::Missing) return;  // first run
     const std::string prefix = "Preferences: could not read " + file_.string() + " (";
-    if (!S_ISREG(st.st_mode)) {
+    if (entry.kind() != AtomicFile::Kind::Regular) {
         // Not something the store writes: leave it where it is.
-        Log::warning(prefix + "it is " + kindOf(st.st_mode) + ", not a file); left it in place and starting empty.");
+        Log::warning(prefix + "it is " + entry.description() + ", not a file); left it in place and starting empty.");
         return;
     }
     std::string error;
-    std::string text;
-    // Non-blocking, so that a pipe put there between the check and the open cannot stall the load.
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot open: " + errnoText();
-    } else {
-        if (::fstat(fd, &st) != 0) error = "cannot examine: " + errnoText();
-        else if (!S_ISREG(st.st_mode)) error = std::string("it is ") + kindOf(st.st_mode) + ", not a file";
-        else if (!readAll(fd, text)) error = "read error: " + errnoText();
-        else if (parseStore(text, values_, error)) {
-            ::close(fd);
-            return;
-        }
-        ::close(fd);
+    struct stat st {};
+    bool missing = false;
+    if (readStore(entry.target(), values_, st, error, missing)) {
+        known_ = stampOf<Stamp>(st);
+        return;
     }
     values_.clear();
+    if (missing) return;  // gone since it was examined: as on a first run
     // Only the file that was examined, and only when the name is that file itself (not a link to it), is moved.
     struct stat named {};
-    bool ours = ::lstat(file_.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+    bool ours = !entry.isLink() && ::lstat(file_.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
                 named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     if (!ours) {
         Log::warning(prefix + error + "); left it in place and starting empty.");
@@ -208,7 +197,7 @@ bool PreferencesStore::moveAside(std::filesystem::path& aside, std::string& erro
     std::uint64_t highest = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
-        auto n = numberAfter(it->path().filename().string(), prefix, 18);
+        auto n = AtomicFile::numberAfter(it->path().filename().string(), prefix, 18);
         if (!n) continue;
         highest = std::max(highest, *n);
         if (isRegularFile(it->path())) kept.push_back(*n);
@@ -229,72 +218,75 @@ bool PreferencesStore::moveAside(std::filesystem::path& aside, std::string& erro
     return true;
 }
 
-void PreferencesStore::removeLeftoverTemporaryFiles() const {
-    // Exactly the names writeFile uses; the number is the writer's process id.
-    const std::string prefix = std::string(Preferences::fileName) + kTemporaryInfix;
+void PreferencesStore::removeLeftoverTemporaryFiles(const std::filesystem::path& file) const {
+    // A save holds the lock while its temporary file exists: with the lock held here, every temporary file of
+    // the exact form a save gives is a leftover, whatever process (of whatever user or pid namespace) made it.
+    // When a save holds the lock, its temporary is live: nothing is removed this time.
+    const DirectoryLock lock(file.parent_path(), false);
+    if (!lock.held()) return;
+    const std::string prefix = AtomicFile::temporaryPrefix(file.filename().string());
     std::vector<std::filesystem::path> leftovers;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
-        auto pid = numberAfter(it->path().filename().string(), prefix, 10);
-        if (!pid || *pid > static_cast<std::uint64_t>(INT_MAX)) continue;
-        // Our own id: a file of an earlier process that had it, which our next save truncates and renames anyway.
-        if (static_cast<pid_t>(*pid) == ::getpid()) continue;
-        // A process by that id (even a reused id, or one of another user) may be writing it: keep it.
-        if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        auto n = AtomicFile::numberAfter(it->path().filename().string(), prefix, AtomicFile::kMaxTemporaryDigits);
+        if (!n || *n > AtomicFile::kMaxTemporaryNumber) continue;
         if (isRegularFile(it->path())) leftovers.push_back(it->path());
     }
     for (const auto& p : leftovers) ::unlink(p.c_str());
 }
 
-bool PreferencesStore::writeFile(const std::string& text, std::string& error) const {
+bool PreferencesStore::save() {
+    if (file_.empty()) {
+        Log::warning("Preferences: could not save the preferences (no data directory is known).");
+        return false;
+    }
+    std::string error;
+    if (!saveLocked(error)) {
+        Log::warning("Preferences: could not save " + file_.string() + " (" + error + ").");
+        return false;
+    }
+    return true;
+}
+
+bool PreferencesStore::saveLocked(std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
     if (ec) {
         error = "cannot create the directory: " + ec.message();
         return false;
     }
-    // A per-process name: two programs saving into one directory never share a temporary file.
-    std::filesystem::path tmp = file_;
-    tmp += kTemporaryInfix + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + tmp.string() + ": " + errnoText();
+    AtomicFile out(file_);
+    if (out.kind() != AtomicFile::Kind::Missing && out.kind() != AtomicFile::Kind::Regular) {
+        error = "it is " + out.description() + ", not a file; left it in place";
         return false;
     }
-    bool ok = writeAll(fd, text);
-    if (!ok) error = "write failed: " + errnoText();
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = "fsync failed: " + errnoText();
+    out.setFailBeforeRename(failBeforeRename_);
+    // Saves of all processes into this directory take turns. Where the lock cannot be had (a file system
+    // without it), the save goes on as it would alone.
+    const DirectoryLock lock(out.target().parent_path(), true);
+    // Another process may have saved since this store loaded or saved: start from what is on disk now. When
+    // the file is the one this store last read or wrote, that is what it holds, its changes applied.
+    Values merged;
+    const Values* result = &merged;
+    struct stat st {};
+    if (known_ && ::stat(out.target().c_str(), &st) == 0 && stampOf<Stamp>(st) == *known_) {
+        result = &values_;
+    } else {
+        bool missing = false;
+        std::string readError;
+        if (!readStore(out.target(), merged, st, readError, missing) && !missing) {
+            error = out.target().string() + " could not be read (" + readError + "); left it in place";
+            return false;
+        }
+        if (replaceAll_) merged.clear();
+        for (const auto& [key, change] : changes_) {
+            if (!change) merged.erase(key);
+            else if (auto it = merged.find(key); it != merged.end()) it->second = *change;
+            else merged.emplace(key, *change);
+        }
     }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = "close failed: " + errnoText();
-    }
-    if (ok && failBeforeRename_) {
-        ok = false;
-        error = "simulated failure before rename";
-    }
-    if (ok && ::rename(tmp.c_str(), file_.c_str()) != 0) {
-        ok = false;
-        error = "rename failed: " + errnoText();
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a failure here leaves a complete file either way.
-    int dirFd = ::open(directory_.empty() ? "." : directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
-bool PreferencesStore::save() {
     json j = json::object();
-    for (const auto& [key, v] : values_) {
+    for (const auto& [key, v] : *result) {
         if (const int* i = std::get_if<int>(&v)) j[key] = *i;
         // Through double so that the text keeps the float's exact value and a decimal point.
         else if (const float* f = std::get_if<float>(&v)) j[key] = static_cast<double>(*f);
@@ -303,11 +295,16 @@ bool PreferencesStore::save() {
     // Invalid UTF-8 in a key or value is written as U+FFFD rather than failing the whole save.
     std::string text = j.dump(2, ' ', false, json::error_handler_t::replace);
     text += '\n';
-    std::string error;
-    if (!writeFile(text, error)) {
-        Log::warning("Preferences: could not save " + file_.string() + " (" + error + ").");
+    AtomicFile::Error failure;
+    if (!out.write(text, 0644, failure)) {
+        error = failure.text();
         return false;
     }
+    if (::stat(out.target().c_str(), &st) == 0) known_ = stampOf<Stamp>(st);
+    else known_.reset();
+    if (result == &merged) values_ = std::move(merged);
+    changes_.clear();
+    replaceAll_ = false;
     dirty_ = false;
     return true;
 }
@@ -334,6 +331,8 @@ std::string PreferencesStore::getString(std::string_view key, const std::string&
 }
 
 void PreferencesStore::setValue(std::string_view key, Value value) {
+    if (auto c = changes_.find(key); c != changes_.end()) c->second = value;
+    else changes_.emplace(std::string(key), value);
     auto it = values_.find(key);
     if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
     else it->second = std::move(value);
@@ -355,6 +354,9 @@ void PreferencesStore::setString(std::string_view key, std::string value) { setV
 bool PreferencesStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferencesStore::deleteKey(std::string_view key) {
+    // Recorded even when absent here: another process may have stored it.
+    if (auto c = changes_.find(key); c != changes_.end()) c->second.reset();
+    else changes_.emplace(std::string(key), std::nullopt);
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
@@ -362,6 +364,8 @@ void PreferencesStore::deleteKey(std::string_view key) {
 }
 
 void PreferencesStore::deleteAll() {
+    changes_.clear();
+    replaceAll_ = true;
     if (values_.empty()) return;
     values_.clear();
     dirty_ = true;

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,13 +22,18 @@ public:
     ~PreferencesStore() override;
 
     /// Drops the values in memory (unsaved changes too) and loads the file of `directory`. A missing file gives an
-    /// empty store. An unreadable file gives one warning, is renamed to "<file>.corrupt-<n>" (the next unused
-    /// number; the newest keptCorruptFiles are kept, older ones removed) and the store starts empty; a directory or
-    /// other non-regular entry, or a link, at that name is left in place with one warning and the store starts
-    /// empty. Temporary files of writers that are no longer running are removed.
+    /// empty store. A link to a regular file is followed. An unreadable file gives one warning, is renamed to
+    /// "<file>.corrupt-<n>" (the next unused number; the newest keptCorruptFiles are kept, older ones removed)
+    /// and the store starts empty; a directory or other non-regular entry at that name, or a link to one or to
+    /// an unreadable file, is left in place with one warning and the store starts empty (and no save replaces
+    /// it). Leftover temporary files of saves are removed while no save runs. An empty `directory` (no data
+    /// directory known) gives one warning: the store then lives in memory only and every save fails.
     void reload(const std::filesystem::path& directory);
-    /// Writes the whole store atomically (temporary file in the same directory, fsync, rename over the old file).
-    /// False, with one warning, when it fails; the previous file is then untouched.
+    /// Under a lock on the file's directory shared with other processes: reads the file again, applies the keys
+    /// this store set or deleted since it loaded or last saved (after a deleteAll, replaces everything) and
+    /// writes the result atomically (temporary file beside the file, fsync, rename over it, directory fsync); a
+    /// link to the file stays a link. The store then holds what it wrote. False, with one warning, when it
+    /// fails; the previous file is then untouched.
     bool save();
 
     /// The stored value, or defaultValue when the key is absent or holds another kind.
@@ -45,7 +52,7 @@ public:
     /// How many moved-aside unreadable files are kept.
     static constexpr std::size_t keptCorruptFiles = 5;
 
-    /// Where the store is loaded from and saved to.
+    /// Where the store is loaded from and saved to; empty when no data directory is known.
     const std::filesystem::path& filePath() const { return file_; }
     /// True when the store changed since it was loaded or last saved.
     bool hasUnsavedChanges() const { return dirty_; }
@@ -55,15 +62,27 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
+    using Values = std::map<std::string, Value, std::less<>>;
+
     void load();
     bool moveAside(std::filesystem::path& aside, std::string& error) const;
-    void removeLeftoverTemporaryFiles() const;
+    void removeLeftoverTemporaryFiles(const std::filesystem::path& file) const;
     void setValue(std::string_view key, Value value);
-    bool writeFile(const std::string& text, std::string& error) const;
+    bool saveLocked(std::string& error);
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
+    // What this store set (a value) or deleted (nothing) since it loaded or last saved; replaceAll_ after a
+    // deleteAll: what is on disk goes.
+    std::map<std::string, std::optional<Value>, std::less<>> changes_;
+    bool replaceAll_ = false;
+    // The file as this store last read or wrote it: while it is unchanged, a save need not read it again.
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0, size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> known_;
     bool dirty_ = false;
     bool failBeforeRename_ = false;
 };

@@ -9,11 +9,11 @@ TweenHandle Tween::moveTo(Transform& transform, const Vector3& target, float dur
                           Ease ease) {
     float duration = durationOrSpeed;
     if (speedBased) duration = durationOrSpeed > 0.0f ? Vector3::distance(transform.position(), target) / durationOrSpeed : 0.0f;
-    return Engine::current().service<TweenSystem>().startMove(transform, target, duration, ease);
+    return Engine::current("tweens (Tween)").service<TweenSystem>().startMove(transform, target, duration, ease);
 }
 
 TweenHandle Tween::rotateTo(Transform& transform, const Quaternion& target, float duration, Ease ease) {
-    return Engine::current().service<TweenSystem>().startRotate(transform, target, duration, ease);
+    return Engine::current("tweens (Tween)").service<TweenSystem>().startRotate(transform, target, duration, ease);
 }
 
 int Tween::killAll(Transform& transform) {

@@ -57,3 +57,19 @@ TEST(ArenaLevelStartedLate, EnemiesKeepTheirGraceFromTheLevelStart) {
     for (auto* ai : runner.engine().findObjectsOfType<MyControlAIMelee>())
         EXPECT_FLOAT_EQ(ai->attackTimer, 21.5f) << ai->gameObject().name();
 }
+
+TEST(ArenaLevelScript, TheScriptedDefeatsAreMarkedAsScript) {
+    platform::TempDataDirectory data;
+    DemoOptions options;
+    options.quiet = true;
+    DemoRunner runner(options);
+    ASSERT_EQ(runDemoLevel(*findDemoLevel("arena"), runner), 0);
+    int defeats = 0;
+    for (const auto& line : runner.timeline().lines()) {
+        if (line.text.find(" is beaten") == std::string::npos && line.text.find(" goes down") == std::string::npos)
+            continue;
+        ++defeats;
+        EXPECT_EQ(line.text.rfind("script: Enemy ", 0), 0u) << line.text;
+    }
+    EXPECT_EQ(defeats, 3);
+}

@@ -86,3 +86,10 @@ TEST(DemoCommandLine, HelpNamesTheBoundsAndTheExitCodes) {
                              "2 for a command line that cannot run", "  arena        grab an enemy"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
+
+TEST(DemoCommandLine, HelpNamesTheEnvironmentVariablesAndTheDefaults) {
+    const std::string help = DemoCommandLine::helpText();
+    for (const char* part : {"MELEE_DATA_DIR", "$XDG_DATA_HOME/melee-game", "~/.local/share/melee-game", "$HOME",
+                             "MELEE_DEVICE_MEMORY_MB", "default 4096"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}

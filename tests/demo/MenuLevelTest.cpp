@@ -49,3 +49,9 @@ TEST(MenuLevel, ChoosesQualityOnTheFirstRunAndRemembersItOnTheNext) {
     EXPECT_FALSE(has(second, "Quality Changed To"));
     EXPECT_TRUE(has(second, "quality in force: Quality (level 2)"));
 }
+
+TEST(MenuLevel, TheFpsLabelLineSaysItShowsTheMeasuredRateOfTheRunsFrames) {
+    platform::TempDataDirectory data;
+    EXPECT_TRUE(has(runMenu(), "fps label reads \"60 FPS\" (the measured rate of 16.7 ms frames: the headless loop "
+                               "stores the target, it does not keep it)"));
+}

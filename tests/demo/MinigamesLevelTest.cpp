@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LevelRegistry.h"
 #include "platform/storage/TempDataDirectory.h"
 
@@ -33,4 +35,17 @@ TEST(MinigamesLevelTest, PlaysEveryJudgementTheEscapeAndKeepsTheSkillsForTheNext
 
     auto second = runOnce();
     EXPECT_TRUE(has(second, "player skill flags: CanDash = true, CanKick = true"));
+}
+
+TEST(MinigamesLevelTest, AsksForASecondRunOnlyWhileTheStoreHoldsSkillsNotYetSeen) {
+    platform::TempDataDirectory dir;
+    const std::string hint = "run again with the same data directory to see them set from the store";
+    auto mentions = [&hint](const std::vector<std::string>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&hint](const std::string& l) { return l.find(hint) != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions(runOnce()));
+    auto second = runOnce();
+    EXPECT_FALSE(mentions(second));
+    EXPECT_TRUE(has(second, "skill flags stay as the bridge set them at start (CanDash = true, CanKick = true), from "
+                            "the skills stored by an earlier run"));
 }

@@ -40,6 +40,16 @@ TEST_P(TraversalAtFrameLength, PlaysTwoFullGrapples) {
     EXPECT_TRUE(request >= 0 && fire > request && grown > fire && attach > grown && pulling > attach && stop > pulling);
     EXPECT_GE(t.find("hover point: WallMesh"), 0);
     EXPECT_EQ(t.find("warning:"), -1);
+    // The first request turns the player a quarter round, so the fire classifies the variant again and says so;
+    // the second keeps its variant, and its line stays plain.
+    EXPECT_GE(t.find("variant 4."), 0);
+    EXPECT_GE(t.find("animator plays Shoot (GrappleVariant 2, classified again at the fire with the player turned "
+                     "toward the target; 4 at the request)"),
+              0);
+    EXPECT_GE(t.find("animator plays Shoot (GrappleVariant 2)"), 0);
+    // The stop after the second arrival names what raised it.
+    EXPECT_EQ(countLines(t, "grapple stopped again, by the end of the Pull clip"), 1);
+    EXPECT_GT(t.find("grapple stopped again, by the end of the Pull clip"), t.find("PullComplete called."));
     // Then the rope course: mount, ride, jump off; mount the second and be let go by the scene binding.
     int at = stop;
     for (const char* line : {"mount RopeA", "ride RopeA: far end reached", "dismount RopeA", "mount RopeB",

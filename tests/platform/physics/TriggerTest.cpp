@@ -78,6 +78,43 @@ TEST_F(Triggers, EnterAndExitReachBothObjectsAfterTheStep) {
     EXPECT_EQ(take(), (std::vector<std::string>{"zone exit mover", "mover exit zone"}));
 }
 
+TEST_F(Triggers, TheTriggersObjectHearsFirstWhicheverRegisteredFirst) {
+    struct Case {
+        bool visitorFirst;  // created (and registered) before the trigger
+        bool visitorIsTrigger;
+        std::vector<std::string> enters;
+    };
+    const std::vector<Case> cases{
+        {false, false, {"zone enter mover", "mover enter zone"}},
+        {true, false, {"zone enter mover", "mover enter zone"}},
+        // Two triggers: the one registered first hears first.
+        {true, true, {"mover enter zone", "zone enter mover"}},
+        {false, true, {"zone enter mover", "mover enter zone"}},
+    };
+    float x = 0;  // each case's pair far from the others
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.visitorFirst ? "visitor first" : "trigger first") +
+                     (c.visitorIsTrigger ? ", visitor a trigger" : ""));
+        x += 50;
+        SphereCollider* mover = nullptr;
+        if (c.visitorFirst) mover = &logged("mover", {x + 5, 0, 0}, c.visitorIsTrigger);
+        logged("zone", {x, 0, 0}, true);
+        if (!c.visitorFirst) mover = &logged("mover", {x + 5, 0, 0}, c.visitorIsTrigger);
+        mover->gameObject().addComponent<Rigidbody>().setKinematic(true);
+        build();
+        steps(2);
+        EXPECT_TRUE(take().empty());
+        mover->transform().setPosition({x + 0.8f, 0, 0});
+        steps(1);
+        EXPECT_EQ(take(), c.enters);
+        mover->transform().setPosition({x + 5, 0, 0});
+        steps(1);
+        std::vector<std::string> exits = c.enters;
+        for (std::string& line : exits) line.replace(line.find("enter"), 5, "exit");
+        EXPECT_EQ(take(), exits);
+    }
+}
+
 TEST_F(Triggers, StaticTriggerPairsWithStaticAndCharacterColliders) {
     logged("zone", {0, 0, 0}, true);
     logged("wall", {0.5f, 0, 0}, false);

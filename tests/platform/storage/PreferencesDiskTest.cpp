@@ -25,12 +25,6 @@ using namespace platform;
 // What the store finds on disk that it did not write, or left behind by a writer that was killed.
 
 namespace {
-std::set<std::string> namesIn(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 std::string loadWarnings() {
     Engine e;
     LogCapture log;
@@ -65,23 +59,25 @@ struct RunningChild {
 };
 
 bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
-}  // namespace
 
-TEST(PreferencesDisk, NonRegularEntryAtTheFileNameIsLeftInPlaceAndTheStoreStartsEmpty) {
-    struct Case {
-        const char* what;
-        std::function<void(const std::filesystem::path&)> make;
-        std::string reason;
-    };
-    const std::vector<Case> cases{
+/// What a user or another program may leave at the store's name that the store must never replace.
+struct NonRegularEntry {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string loadReason;
+    std::string saveReason;
+};
+
+std::vector<NonRegularEntry> nonRegularEntries() {
+    return {
         {"directory",
          [](const std::filesystem::path& p) {
              std::filesystem::create_directory(p);
              writeFile(p / "inside", "x");
          },
-         "it is a directory, not a file"},
+         "it is a directory, not a file", "it is a directory, not a file; left it in place"},
         {"named pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-         "it is a named pipe, not a file"},
+         "it is a named pipe, not a file", "it is a named pipe, not a file; left it in place"},
         {"socket",
          [](const std::filesystem::path& p) {
              int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -92,30 +88,57 @@ TEST(PreferencesDisk, NonRegularEntryAtTheFileNameIsLeftInPlaceAndTheStoreStarts
              ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
              ::close(fd);
          },
-         "it is a socket, not a file"},
+         "it is a socket, not a file", "it is a socket, not a file; left it in place"},
         {"link to a directory",
          [](const std::filesystem::path& p) {
              std::filesystem::create_directory(p.parent_path() / "elsewhere");
              std::filesystem::create_directory_symlink(p.parent_path() / "elsewhere", p);
          },
-         "it is a directory, not a file"},
+         "it is a link to a directory, not a file", "it is a link to a directory, not a file; left it in place"},
+        {"link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/full", p); },
+         "it is a link to a character device, not a file",
+         "it is a link to a character device, not a file; left it in place"},
+        {"link that leads nowhere",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "absent", p); },
+         "it is a link that leads nowhere, not a file", "it is a link that leads nowhere, not a file; left it in place"},
         {"link to an unreadable file",
          [](const std::filesystem::path& p) {
              writeFile(p.parent_path() / "target.json", "not json");
              std::filesystem::create_symlink(p.parent_path() / "target.json", p);
          },
-         "not valid JSON"},
+         "not valid JSON", "could not be read (not valid JSON); left it in place"},
     };
-    for (const Case& c : cases) {
+}
+}  // namespace
+
+TEST(PreferencesDisk, NonRegularEntryAtTheFileNameIsLeftInPlaceAndTheStoreStartsEmpty) {
+    for (const NonRegularEntry& c : nonRegularEntries()) {
         SCOPED_TRACE(c.what);
         TempDataDirectory dir;
         c.make(dir.file());
         const auto kind = std::filesystem::symlink_status(dir.file()).type();
         const auto before = namesIn(dir.path());
-        EXPECT_EQ(loadWarnings(), "Preferences: could not read " + dir.file().string() + " (" + c.reason +
+        EXPECT_EQ(loadWarnings(), "Preferences: could not read " + dir.file().string() + " (" + c.loadReason +
                                       "); left it in place and starting empty.\n");
         EXPECT_EQ(std::filesystem::symlink_status(dir.file()).type(), kind);
         EXPECT_EQ(namesIn(dir.path()), before);  // nothing moved aside, nothing removed
+        {
+            // Nor does a save replace it: it fails instead.
+            Engine e;
+            Preferences::setInt("k", 1);
+            LogCapture log;
+            EXPECT_FALSE(Preferences::save());
+            ASSERT_EQ(log.warnings().size(), 1u);
+            const std::string w = log.warnings()[0];
+            EXPECT_EQ(w.rfind("Preferences: could not save " + dir.file().string() + " (", 0), 0u) << w;
+            EXPECT_NE(w.find(c.saveReason + ")."), std::string::npos) << w;
+            Preferences::setDataDirectory(dir.path());  // drop the value: the engine's final save would fail again
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(dir.file()).type(), kind);
+        EXPECT_EQ(namesIn(dir.path()), before);
+        if (std::filesystem::exists(dir.path() / "target.json")) {
+            EXPECT_EQ(readFile(dir.path() / "target.json"), "not json");
+        }
     }
 }
 
@@ -163,9 +186,10 @@ TEST(PreferencesDisk, LoadRemovesOnlyTemporaryFilesOfWritersThatAreGone) {
     const std::string deadName = tmp + std::to_string(dead);
     const std::vector<std::pair<std::string, bool>> files{
         {deadName, true},
-        {tmp + std::to_string(running.pid), false},   // a running writer
-        {tmp + std::to_string(::getppid()), false},   // a running process of another kind: the id may be reused
-        {tmp + std::to_string(::getpid()), false},    // our own id: our next save replaces it
+        // A running process by that number holds no save lock: its file is a leftover too (a reused number).
+        {tmp + std::to_string(running.pid), true},
+        {tmp + std::to_string(::getppid()), true},
+        {tmp + std::to_string(::getpid()), true},
         {tmp + "0" + std::to_string(dead), false},    // not a name the store writes
         {deadName + ".bak", false},
         {tmp + "+" + std::to_string(dead), false},
@@ -224,4 +248,46 @@ TEST(PreferencesDisk, WritersKilledDuringSavesLeaveACompleteFileAndNoLeftoversAf
     EXPECT_TRUE(Preferences::hasKey("generation"));
     EXPECT_TRUE(log.warnings().empty());
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"preferences.json"});
+}
+
+TEST(PreferencesDisk, ALinkToARegularFileIsFollowedAndStaysALink) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& link, const std::filesystem::path& target)> make;
+    };
+    const std::vector<Case> cases{
+        {"absolute link", [](auto& link, auto& target) { std::filesystem::create_symlink(target, link); }},
+        {"relative link",
+         [](auto& link, auto&) { std::filesystem::create_symlink("../elsewhere/kept.json", link); }},
+        {"link to a link",
+         [](auto& link, auto& target) {
+             std::filesystem::create_symlink(target, link.parent_path() / "middle");
+             std::filesystem::create_symlink("middle", link);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDirectory root;
+        const std::filesystem::path data = root.path() / "data", elsewhere = root.path() / "elsewhere";
+        std::filesystem::create_directory(data);
+        std::filesystem::create_directory(elsewhere);
+        const std::filesystem::path link = data / Preferences::fileName, target = elsewhere / "kept.json";
+        writeFile(target, R"({"a": 1})");
+        c.make(link, target);
+        const auto linkText = std::filesystem::read_symlink(link);
+        const auto dataNames = namesIn(data);
+        Preferences::setDataDirectory(data);
+        {
+            Engine e;
+            LogCapture log;
+            EXPECT_EQ(Preferences::getInt("a"), 1);
+            Preferences::setInt("b", 2);
+            EXPECT_TRUE(Preferences::save());
+            EXPECT_TRUE(log.warnings().empty());
+        }
+        EXPECT_EQ(std::filesystem::read_symlink(link), linkText);
+        EXPECT_EQ(readFile(target), "{\n  \"a\": 1,\n  \"b\": 2\n}\n");
+        EXPECT_EQ(namesIn(data), dataNames);
+        EXPECT_EQ(namesIn(elsewhere), std::set<std::string>{"kept.json"});  // saved beside it, nothing left over
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -222,4 +225,71 @@ TEST(Preferences, DataDirectoryChoice) {
     EXPECT_EQ(Preferences::dataDirectory(), std::filesystem::path("/chosen"));
     Preferences::setDataDirectory({});
     EXPECT_EQ(Preferences::dataDirectory(), std::filesystem::path("/data"));
+}
+
+TEST(Preferences, EmptyVariablesCountAsUnsetAndTheHomeComesFromTheUserDatabaseWhenHomeIsNotUsable) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::filesystem::path fromDatabase = std::filesystem::path(user->pw_dir) / ".local" / "share" / "melee-game";
+    struct Case {
+        const char* melee;
+        const char* xdg;
+        const char* home;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases{
+        {"", "", "", fromDatabase},
+        {nullptr, nullptr, nullptr, fromDatabase},
+        {"", nullptr, "relative/home", fromDatabase},  // a relative home would put the data in the current directory
+        {"", "", "/home/player", "/home/player/.local/share/melee-game"},
+        {"", "/xdg", "", "/xdg/melee-game"},
+        {"", "relative", "", fromDatabase},
+        {"/data", "", "", "/data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.melee ? c.melee : "(unset)") + " " + (c.xdg ? c.xdg : "(unset)") + " " +
+                     (c.home ? c.home : "(unset)"));
+        ScopedEnv melee("MELEE_DATA_DIR", c.melee);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(Preferences::dataDirectory(), c.expected);
+    }
+}
+
+TEST(Preferences, WithNoHomeKnownTheStoreKeepsItsValuesInMemoryAndWritesNothing) {
+    // Needs a user the database does not know: only root can become one.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as a user with no entry in the user database";
+    uid_t stranger = 54321;
+    while (::getpwuid(stranger)) ++stranger;
+    TempDataDirectory cwd;
+    std::filesystem::permissions(cwd.path(), std::filesystem::perms::all);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        if (::chdir(cwd.path().c_str()) != 0 || ::setuid(stranger) != 0) ::_exit(100);
+        ::unsetenv("MELEE_DATA_DIR");
+        ::setenv("XDG_DATA_HOME", "", 1);
+        ::unsetenv("HOME");
+        Preferences::setDataDirectory({});
+        Log::setFallbackEnabled(false);
+        {
+            LogCapture log;
+            Engine e;
+            Preferences::setInt("k", 7);
+            if (Preferences::getInt("k") != 7) failed |= 1;
+            if (Preferences::save()) failed |= 2;
+            const std::vector<std::string> expected{
+                "Preferences: no data directory is known (MELEE_DATA_DIR, XDG_DATA_HOME and HOME are unset or "
+                "empty, and the user database gives no home directory); keeping preferences in memory only.",
+                "Preferences: could not save the preferences (no data directory is known)."};
+            if (log.warnings() != expected) failed |= 4;
+        }
+        ::_exit(failed);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(filesIn(cwd.path()), 0);  // nothing written into the current directory
 }
