@@ -2,12 +2,14 @@
 // cost about three times 10,000, and one destroy costs the same with 1,000 or 10,000 alive.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "ArenaScene.h"
 #include "ExtraScript/MyControlAIMelee.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -52,8 +54,24 @@ void BM_ArenaTeardown(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaTeardown)->ArgName("enemies")->Arg(1000)->Arg(10000)->Arg(30000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// One enemy destroyed during play with N alive (a fight thinning out), timed per destroy; the frames between,
-// which reclaim them, are not timed.
+// Destroys one enemy at the end of each frame, as the last thing before the reclaim, and times from that
+// destroy to the end of the frame: the destroy plus the reclaim of what it left, and nothing else of the frame.
+class DestroyAtFrameEnd final : public EngineService {
+public:
+    using EngineService::EngineService;
+    void frameEnd() override {
+        if (!target) return;
+        begin = std::chrono::steady_clock::now();
+        engine().destroy(*target);
+        target = nullptr;
+    }
+    GameObject* target = nullptr;
+    std::chrono::steady_clock::time_point begin;
+};
+
+// One enemy destroyed during play with N alive (a fight thinning out, far enemies first so the fight around the
+// player goes on as before): each iteration is one frame in which one enemy is destroyed; the time is that
+// destroy and the end-of-frame reclaim that follows it, wall clock, the rest of the frame excluded.
 void BM_ArenaDestroyOne(benchmark::State& state) {
     Log::setFallbackEnabled(false);
     Random::initState(1);
@@ -62,22 +80,26 @@ void BM_ArenaDestroyOne(benchmark::State& state) {
         Engine engine;
         std::vector<MyControlAIMelee*> ais = buildArena(engine, n);
         engine.runFrames(3, kFrame);
-        // Far enemies first, so the fight around the player goes on as before.
+        // Created last, so its frame end runs after every other service's.
+        auto& destroyer = engine.service<DestroyAtFrameEnd>();
         std::size_t next = ais.size();
-        int sinceFrame = 0;
         for (auto _ : state) {
-            engine.destroy(ais[--next]->gameObject());
-            if (++sinceFrame == 10) {
-                state.PauseTiming();
-                engine.frame(kFrame);
-                sinceFrame = 0;
-                state.ResumeTiming();
-            }
+            destroyer.target = &ais[--next]->gameObject();
+            engine.frame(kFrame);
+            const auto end = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(end - destroyer.begin).count());
         }
     }
     state.SetComplexityN(n);
     Log::setFallbackEnabled(true);
 }
-BENCHMARK(BM_ArenaDestroyOne)->ArgName("enemies")->Arg(1000)->Arg(10000)->Arg(30000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaDestroyOne)
+    ->ArgName("enemies")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
