@@ -106,6 +106,8 @@ private:
     bool live_ = false;  // onEnable ran and onDisable has not
     bool started_ = false;
     bool startQueued_ = false;
+    // Places in the engine's component lists (all components, then update, physics-step and GUI-pass lists).
+    std::uint32_t listSlots_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 
 namespace detail {

@@ -17,9 +17,9 @@ Engine::~Engine() {
     shuttingDown_ = true;
     // By index: a destruction callback may create objects, which moves the list; those go in the second pass.
     for (std::size_t i = 0; i < objects_.size(); ++i)
-        if (!objects_[i]->isDestroyed() && !objects_[i]->transform().parent()) destroyTree(*objects_[i]);
+        if (objects_[i] && !objects_[i]->isDestroyed() && !objects_[i]->transform().parent()) destroyTree(*objects_[i]);
     for (std::size_t i = 0; i < objects_.size(); ++i)
-        if (!objects_[i]->isDestroyed()) destroyTree(*objects_[i]);
+        if (objects_[i] && !objects_[i]->isDestroyed()) destroyTree(*objects_[i]);
     scheduled_.clear();
     objects_.clear();
     components_.clear();
@@ -42,8 +42,9 @@ std::size_t Engine::nextServiceId() {
 }
 
 GameObject& Engine::createObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject& go = *objects_.back();
+    auto made = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& go = *made;
+    objects_.push(std::move(made), &objectSlot);
     if (parent) {
         go.transform().setParent(parent, false);
     }
@@ -56,15 +57,18 @@ void Engine::componentAdded(Component& c) {
         c.markDestroyed();
         return;
     }
-    components_.push_back(&c);
+    components_.push(&c, &listSlot<kAllSlot>);
     if (!c.callbacks_) {
         c.created_ = true;
         return;
     }
     // Lists keep their place for good: a component switched off and on again is stepped where it was.
-    if (c.overrides(ComponentCallback::Update)) updateList_.push_back(&c);
-    if (c.overrides(ComponentCallback::PhysicsStep)) physicsStepList_.push_back(&c);
-    if (c.overrides(ComponentCallback::GuiPass)) guiPassList_.push_back(&c);
+    if (c.overrides(ComponentCallback::Update))
+        updateList_.push(&c, &listSlot<kUpdateSlot>);
+    if (c.overrides(ComponentCallback::PhysicsStep))
+        physicsStepList_.push(&c, &listSlot<kPhysicsStepSlot>);
+    if (c.overrides(ComponentCallback::GuiPass))
+        guiPassList_.push(&c, &listSlot<kGuiPassSlot>);
     pendingCreate_.push_back(&c);
     if (immediateCreation()) flushCreation();
 }
@@ -213,6 +217,7 @@ void Engine::destroyScene() {
     // By index over the objects there now: a destruction callback may create objects, which moves the list.
     const std::size_t n = objects_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!objects_[i]) continue;
         GameObject& o = *objects_[i];
         if (o.isDestroyed() || o.transform().parent()) continue;
         if (o.persistent()) continue;
@@ -248,28 +253,28 @@ bool Engine::isCallScheduled(const Component& component, std::string_view operat
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->isDestroyed() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    for (auto& o : objects_.items())
+        if (o && !o->isDestroyed() && o->activeInHierarchy() && o->tag() == tag) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->isDestroyed() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    for (auto& o : objects_.items())
+        if (o && !o->isDestroyed() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
     return out;
 }
 
 GameObject* Engine::find(std::string_view name) const {
-    for (auto& o : objects_)
-        if (!o->isDestroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
+    for (auto& o : objects_.items())
+        if (o && !o->isDestroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::rootObjects() const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->isDestroyed() && !o->transform().parent()) out.push_back(o.get());
+    for (auto& o : objects_.items())
+        if (o && !o->isDestroyed() && !o->transform().parent()) out.push_back(o.get());
     return out;
 }
 
@@ -303,13 +308,13 @@ void Engine::runPhysics() {
     }
 }
 
-void Engine::forEachLive(const std::vector<Component*>& list, void (Component::*callback)()) {
+void Engine::forEachLive(const HoledList<Component*>& list, void (Component::*callback)()) {
     // Components added during the walk wait for their start step; they join the next walk. By index: adding one
     // may move the list.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c->started_ || !c->live_ || c->isDestroyed()) continue;
+        if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
         (c->*callback)();
     }
 }
@@ -331,16 +336,29 @@ void Engine::runScheduledCalls() {
 
 void Engine::runGui() { forEachLive(guiPassList_, &Component::onGuiPass); }
 
+void Engine::unlist(Component& c) {
+    components_.remove(c, &listSlot<kAllSlot>);
+    updateList_.remove(c, &listSlot<kUpdateSlot>);
+    physicsStepList_.remove(c, &listSlot<kPhysicsStepSlot>);
+    guiPassList_.remove(c, &listSlot<kGuiPassSlot>);
+}
+
 void Engine::reclaim() {
     if (doomed_.empty() && doomedComponents_.empty()) return;
-    // Every doomed component, and every component of a doomed object, is marked destroyed: one pass each list.
-    auto destroyed = [](Component* c) { return c->isDestroyed(); };
-    std::erase_if(components_, destroyed);
-    std::erase_if(updateList_, destroyed);
-    std::erase_if(physicsStepList_, destroyed);
-    std::erase_if(guiPassList_, destroyed);
-    std::erase_if(pendingCreate_, destroyed);
-    for (Component* c : doomedComponents_) {
+    // Only what was destroyed is visited: each doomed component, and each component of a doomed object, leaves
+    // its places in the lists; what stays is not walked (the lists close their holes once half empty).
+    reclaiming_.swap(doomed_);
+    reclaimingComponents_.swap(doomedComponents_);
+    for (Component* c : reclaimingComponents_) unlist(*c);
+    for (GameObject* go : reclaiming_)
+        for (auto& c : go->components_) unlist(*c);
+    components_.closeHolesIfSparse(&listSlot<kAllSlot>);
+    updateList_.closeHolesIfSparse(&listSlot<kUpdateSlot>);
+    physicsStepList_.closeHolesIfSparse(
+        &listSlot<kPhysicsStepSlot>);
+    guiPassList_.closeHolesIfSparse(&listSlot<kGuiPassSlot>);
+    if (!pendingCreate_.empty()) std::erase_if(pendingCreate_, [](Component* c) { return c->isDestroyed(); });
+    for (Component* c : reclaimingComponents_) {
         GameObject& go = c->gameObject();
         if (go.isDestroyed()) continue;  // freed with its object
         auto& list = go.components_;
@@ -351,17 +369,15 @@ void Engine::reclaim() {
             }
         }
     }
-    doomedComponents_.clear();
+    reclaimingComponents_.clear();
     // Unlink doomed trees before deleting, so no transform points at freed memory. Inside a doomed tree the links
     // are simply dropped (both ends go), which keeps clearing a wide tree linear.
-    std::vector<GameObject*> doomed;
-    doomed.swap(doomed_);
-    for (GameObject* go : doomed) {
+    for (GameObject* go : reclaiming_) {
         Transform& t = go->transform();
         if (t.parent_ && t.parent_->gameObject().isDestroyed()) t.parent_ = nullptr;
         else t.detachFromParent();
     }
-    for (GameObject* go : doomed) {
+    for (GameObject* go : reclaiming_) {
         // A live object parented here after the destruction becomes a root.
         for (Transform* kid : go->transform().children_) {
             kid->parent_ = nullptr;
@@ -369,7 +385,13 @@ void Engine::reclaim() {
         }
         go->transform().children_.clear();
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); });
+    // Deleted in creation order, as a pass over the whole list would.
+    reclaimSlots_.clear();
+    for (GameObject* go : reclaiming_) reclaimSlots_.push_back(go->objectSlot_);
+    reclaiming_.clear();
+    std::sort(reclaimSlots_.begin(), reclaimSlots_.end());
+    for (std::uint32_t slot : reclaimSlots_) objects_.emptyAt(slot);
+    objects_.closeHolesIfSparse(&objectSlot);
 }
 
 void Engine::frame(float realDeltaSeconds) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HoledList.h"
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Time.h"
 
@@ -81,7 +82,7 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
+        for (Component* c : components_.items()) {
             if (!c || c->isDestroyed()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -90,7 +91,7 @@ public:
     }
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_) {
+        for (Component* c : components_.items()) {
             if (!c || c->isDestroyed()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -99,7 +100,8 @@ public:
     }
     /// Root objects in creation order (live ones).
     std::vector<GameObject*> rootObjects() const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// Every object in creation order; the slots of reclaimed objects may be empty.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_.items(); }
 
     /// The engine's instance of service T, created on first use.
     template <class T>
@@ -148,11 +150,17 @@ private:
     void destroyComponent(Component& c);
     void runStarts();
     void runPhysics();
-    void forEachLive(const std::vector<Component*>& list, void (Component::*callback)());
+    void forEachLive(const HoledList<Component*>& list, void (Component::*callback)());
     void runUpdates();
     void runScheduledCalls();
     void runGui();
     void reclaim();
+    void unlist(Component& c);
+    // Which of a component's list places each list uses.
+    enum ListSlot : std::size_t { kAllSlot, kUpdateSlot, kPhysicsStepSlot, kGuiPassSlot };
+    template <std::size_t K>
+    static std::uint32_t& listSlot(Component& c) { return c.listSlots_[K]; }
+    static std::uint32_t& objectSlot(GameObject& o) { return o.objectSlot_; }
     bool immediateCreation() const { return inFrame_ && batchDepth_ == 0; }
 
     static inline Engine* current_ = nullptr;
@@ -164,17 +172,23 @@ private:
     int batchDepth_ = 0;
     float physicsAccumulator_ = 0;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order
+    // Creation order, with the holes reclaimed entries leave (each entry records its place, so leaving costs
+    // nothing of what stays).
+    HoledList<std::unique_ptr<GameObject>> objects_;
+    HoledList<Component*> components_;
     // Components whose class overrides the callback, in creation order (subsequences of components_).
-    std::vector<Component*> updateList_;
-    std::vector<Component*> physicsStepList_;
-    std::vector<Component*> guiPassList_;
+    HoledList<Component*> updateList_;
+    HoledList<Component*> physicsStepList_;
+    HoledList<Component*> guiPassList_;
     std::vector<Component*> pendingCreate_;  // added, creation step not run yet
     std::vector<Transform*> activationKids_;  // children snapshots of the activation walks in progress
     std::vector<Ref<Component>> startQueue_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> doomedComponents_;
+    // The reclaim's own buffers, kept between frames so a frame that destroys something allocates nothing.
+    std::vector<GameObject*> reclaiming_;
+    std::vector<Component*> reclaimingComponents_;
+    std::vector<std::uint32_t> reclaimSlots_;
     std::vector<ScheduledCall> scheduled_;
     RoutineRunner routines_;
 

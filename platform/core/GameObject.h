@@ -124,6 +124,7 @@ private:
     bool activeInHierarchy_ = true;
     Transform* transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t objectSlot_ = UINT32_MAX;  // place in the engine's object list
 };
 
 template <class T>
