@@ -97,6 +97,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineRunner;
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, kept beside the object pointer: read on every frame path
     std::uint8_t overridden_ = 0;  // ComponentCallback bits; zero for transforms and pure data components
@@ -108,6 +109,9 @@ private:
     bool startQueued_ = false;
     // Places in the engine's component lists (all components, then update, physics-step and GUI-pass lists).
     std::uint32_t listSlots_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    // First and last of the running routines it owns (places in the runner's list, chained in list order).
+    std::uint32_t firstRoutine_ = UINT32_MAX;
+    std::uint32_t lastRoutine_ = UINT32_MAX;
 };
 
 namespace detail {

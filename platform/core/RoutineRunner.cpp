@@ -21,6 +21,17 @@ RoutineHandle RoutineRunner::start(Component* owner, Routine routine) {
     if (!h) return {};
     std::uint64_t id = nextId_++;
     entries_.push_back({id, Ref<Component>(owner), owner != nullptr, h, false});
+    if (owner) {
+        // New entries are last in the list, so appending keeps each chain in list order.
+        const auto at = static_cast<std::uint32_t>(entries_.size() - 1);
+        Entry& e = entries_.back();
+        e.linked = true;
+        e.chainOwner = owner;
+        e.prevOfOwner = owner->lastRoutine_;
+        if (owner->lastRoutine_ == kNoEntry) owner->firstRoutine_ = at;
+        else entries_[owner->lastRoutine_].nextOfOwner = at;
+        owner->lastRoutine_ = at;
+    }
     std::uint64_t outer = executing_;
     executing_ = id;
     h.resume();
@@ -30,7 +41,13 @@ RoutineHandle RoutineRunner::start(Component* owner, Routine routine) {
         if (entries_[i].id != id) continue;
         if (h.done() || entries_[i].stopped) {
             h.destroy();
-            entries_.erase(entries_.begin() + static_cast<long>(i));
+            unlink(i);
+            // Close up in order; the entries after it (started by its first step) move down one place.
+            for (std::size_t j = i + 1; j < entries_.size(); ++j) {
+                entries_[j - 1] = entries_[j];
+                relinkMoved(j - 1);
+            }
+            entries_.pop_back();
             return {};
         }
         return RoutineHandle(id);
@@ -44,6 +61,7 @@ void RoutineRunner::stop(const RoutineHandle& handle) {
         Entry& e = entries_[i];
         if (e.id != handle.id() || e.stopped) continue;
         e.stopped = true;
+        unlink(i);
         // A routine stopping itself is destroyed once it has suspended.
         if (e.id != executing_) {
             e.handle.destroy();
@@ -54,15 +72,43 @@ void RoutineRunner::stop(const RoutineHandle& handle) {
 }
 
 void RoutineRunner::stopAll(const Component* owner) {
-    for (auto& e : entries_) {
-        if (e.stopped || !e.hasOwner) continue;
-        if (!e.owner.sameHandle(Ref<Component>(const_cast<Component*>(owner)))) continue;
+    if (!owner) return;
+    // Only the owner's own chain, first to last. The head is read again each time: a clean-up may stop others.
+    const Component& o = *owner;
+    while (o.firstRoutine_ != kNoEntry) {
+        const std::size_t i = o.firstRoutine_;
+        unlink(i);
+        Entry& e = entries_[i];
         e.stopped = true;
         if (e.id != executing_) {
-            e.handle.destroy();
+            Routine::Handle h = e.handle;
             e.handle = {};
+            h.destroy();
         }
     }
+}
+
+void RoutineRunner::unlink(std::size_t i) {
+    Entry& e = entries_[i];
+    if (!e.linked) return;
+    e.linked = false;
+    Component& owner = *e.chainOwner;
+    if (e.prevOfOwner != kNoEntry) entries_[e.prevOfOwner].nextOfOwner = e.nextOfOwner;
+    else owner.firstRoutine_ = e.nextOfOwner;
+    if (e.nextOfOwner != kNoEntry) entries_[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
+    else owner.lastRoutine_ = e.prevOfOwner;
+    e.prevOfOwner = e.nextOfOwner = kNoEntry;
+}
+
+void RoutineRunner::relinkMoved(std::size_t w) {
+    Entry& e = entries_[w];
+    if (!e.linked) return;
+    const auto at = static_cast<std::uint32_t>(w);
+    // Its previous one has moved already (it comes first in the list); its next one has not.
+    if (e.prevOfOwner != kNoEntry) entries_[e.prevOfOwner].nextOfOwner = at;
+    else e.chainOwner->firstRoutine_ = at;
+    if (e.nextOfOwner != kNoEntry) entries_[e.nextOfOwner].prevOfOwner = at;
+    else e.chainOwner->lastRoutine_ = at;
 }
 
 bool RoutineRunner::running(std::uint64_t id) const {
@@ -122,6 +168,7 @@ void RoutineRunner::resumeWhere(bool endOfFrameStage) {
         if (e.stopped) continue;
         if (e.hasOwner && !e.owner.alive()) {
             e.stopped = true;
+            unlink(i);
             continue;
         }
         if (!due(innermost(e.handle), endOfFrameStage)) continue;
@@ -133,7 +180,10 @@ void RoutineRunner::resumeWhere(bool endOfFrameStage) {
             for (auto& x : entries_)
                 if (x.id == id) cur = &x;
         }
-        if (!alive) cur->stopped = true;
+        if (!alive && !cur->stopped) {
+            cur->stopped = true;
+            unlink(static_cast<std::size_t>(cur - entries_.data()));
+        }
     }
     purge();
 }
@@ -149,7 +199,10 @@ void RoutineRunner::purge() {
             }
             if (!e.handle) continue;
         }
-        if (w != i) entries_[w] = entries_[i];
+        if (w != i) {
+            entries_[w] = entries_[i];
+            relinkMoved(w);
+        }
         ++w;
     }
     entries_.resize(w);

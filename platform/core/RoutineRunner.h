@@ -36,13 +36,23 @@ private:
         bool hasOwner;
         Routine::Handle handle;
         bool stopped;
+        // The owner's chain of running routines, in list order (places in entries_); only while not stopped.
+        bool linked = false;
+        Component* chainOwner = nullptr;  // the owner while linked (it unlinks all before it goes)
+        std::uint32_t prevOfOwner = kNoEntry;
+        std::uint32_t nextOfOwner = kNoEntry;
     };
+    static constexpr std::uint32_t kNoEntry = UINT32_MAX;
     static bool due(const Routine::Handle& h, bool endOfFrameStage);
     static Routine::Handle innermost(Routine::Handle h);
     /// Resumes one entry; returns false when it has finished.
     bool step(std::size_t index);
     void resumeWhere(bool endOfFrameStage);
     void purge();
+    /// Takes entry i out of its owner's chain (when in one).
+    void unlink(std::size_t i);
+    /// Entry w has just moved there (closing up the list in order): its chain neighbours and owner follow it.
+    void relinkMoved(std::size_t w);
 
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 1;
