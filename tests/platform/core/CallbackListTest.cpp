@@ -180,6 +180,55 @@ TEST_F(CallbackListTest, DestroyedDuringAWalkIsSkippedThenPruned) {
               (Trace{"last:step", "new:step", "killer:update", "last:update", "new:update", "last:gui", "new:gui"}));
 }
 
+// Reclaim takes out only what was destroyed; the lists keep creation order through the passes that close their
+// holes, and entries moved by such a pass are still found when they go later.
+TEST_F(CallbackListTest, ReclaimKeepsCreationOrderThroughThePassesThatCloseTheHoles) {
+    struct Killer : Everything {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> parts;
+        void onUpdate() override {
+            Everything::onUpdate();
+            for (GameObject* o : objects) gameObject().engine().destroy(*o);
+            for (Component* c : parts) gameObject().engine().destroy(*c);
+            objects.clear();
+            parts.clear();
+        }
+    };
+    auto walks = [](std::initializer_list<const char*> ids) {
+        Trace t;
+        for (const char* what : {":step", ":update", ":gui"})
+            for (const char* id : ids) t.push_back(std::string(id) + what);
+        return t;
+    };
+    std::vector<Everything*> c;
+    for (int i = 0; i < 10; ++i) c.push_back(i == 1 ? &add<Killer>("c1") : &add<Everything>("c" + std::to_string(i)));
+    frame();
+    // Destroyed during the update walk, after the killer's turn: an object and a component alone.
+    static_cast<Killer*>(c[1])->objects = {&c[6]->gameObject()};
+    static_cast<Killer*>(c[1])->parts = {c[7]};
+    Ref<Component> gone(*c[6]);
+    EXPECT_EQ(frame(), (Trace{"c0:step", "c1:step", "c2:step", "c3:step", "c4:step", "c5:step", "c6:step",
+                              "c7:step", "c8:step", "c9:step", "c0:update", "c1:update", "c2:update", "c3:update",
+                              "c4:update", "c5:update", "c8:update", "c9:update", "c0:gui", "c1:gui", "c2:gui",
+                              "c3:gui", "c4:gui", "c5:gui", "c8:gui", "c9:gui"}));
+    EXPECT_FALSE(gone.alive());
+    EXPECT_EQ(c[7]->gameObject().components().size(), 1u);  // only its transform is left
+    // More than half gone: the lists close their holes at this reclaim; one added meanwhile goes last.
+    for (int i : {0, 5, 8, 9}) engine.destroy(c[i]->gameObject());
+    add<Everything>("late");
+    frame();
+    EXPECT_EQ(frame(), walks({"c1", "c2", "c3", "c4", "late"}));
+    engine.destroy(c[2]->gameObject());
+    engine.destroy(c[4]->gameObject());
+    EXPECT_EQ(frame(), walks({"c1", "c3", "late"}));
+    std::vector<std::string> names;
+    for (const auto& o : engine.objects())
+        if (o) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"c1", "c3", "c7", "late"}));
+    add<Everything>("last");
+    EXPECT_EQ(frame(), walks({"c1", "c3", "late", "last"}));
+}
+
 namespace {
 // Every callback of a component's life, in the order heard; the trace is known before addComponent runs its
 // creation step.
