@@ -207,12 +207,13 @@ TEST_F(CallbackListTest, ReclaimKeepsCreationOrderThroughThePassesThatCloseTheHo
     static_cast<Killer*>(c[1])->objects = {&c[6]->gameObject()};
     static_cast<Killer*>(c[1])->parts = {c[7]};
     Ref<Component> gone(*c[6]);
+    GameObject& keeps = c[7]->gameObject();
     EXPECT_EQ(frame(), (Trace{"c0:step", "c1:step", "c2:step", "c3:step", "c4:step", "c5:step", "c6:step",
                               "c7:step", "c8:step", "c9:step", "c0:update", "c1:update", "c2:update", "c3:update",
                               "c4:update", "c5:update", "c8:update", "c9:update", "c0:gui", "c1:gui", "c2:gui",
                               "c3:gui", "c4:gui", "c5:gui", "c8:gui", "c9:gui"}));
     EXPECT_FALSE(gone.alive());
-    EXPECT_EQ(c[7]->gameObject().components().size(), 1u);  // only its transform is left
+    EXPECT_EQ(keeps.components().size(), 1u);  // only its transform is left
     // More than half gone: the lists close their holes at this reclaim; one added meanwhile goes last.
     for (int i : {0, 5, 8, 9}) engine.destroy(c[i]->gameObject());
     add<Everything>("late");

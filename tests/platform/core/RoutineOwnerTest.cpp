@@ -45,9 +45,13 @@ struct Ticker : Component {
     Engine& engine() { return gameObject().engine(); }
 };
 
-class RoutineOwnerTest : public EngineFixture {
-protected:
+// First base, so the traces outlive the engine, whose teardown runs the clean-ups still pending.
+struct Traces {
     Trace trace, cleaned;
+};
+
+class RoutineOwnerTest : public Traces, public EngineFixture {
+protected:
     Ticker& ticker(const char* name) {
         auto& t = make(name).addComponent<Ticker>();
         t.trace = &trace;
