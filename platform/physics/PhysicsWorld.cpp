@@ -67,7 +67,7 @@ void PhysicsWorld::Impl::relist(PhysicsRecord& rec) {
 }
 
 void PhysicsWorld::Impl::unlistPart(PhysicsRecord& rec, const void* part) {
-    std::erase_if(rec.parts, [part](const PhysicsRecord::Part& p) { return p.collider == part || p.body == part; });
+    rec.parts.eraseIf([part](const PhysicsRecord::Part& p) { return p.collider == part || p.body == part; });
     if (rec.parts.empty()) {
         rec.transform->setPhysicsRecord(nullptr);
         unlist(records, &rec);

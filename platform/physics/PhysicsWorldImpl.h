@@ -101,6 +101,10 @@ struct PhysicsWorld::Impl {
         int i = o->getUserIndex();
         return i >= 0 ? &queries[static_cast<std::size_t>(i)] : nullptr;
     }
+    /// Starts loading the query record of a user index, for a filter that reads it soon.
+    void prefetchQuery(int i) const {
+        if (i >= 0) __builtin_prefetch(&queries[static_cast<std::size_t>(i)]);
+    }
     /// Re-reads what the collider's object decides for queries: its layer and activity.
     static void readObject(QueryRecord& q, const GameObject& go) {
         q.layer = static_cast<std::int8_t>(go.layer());
