@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 
 namespace platform {
 
@@ -310,7 +311,7 @@ void Engine::forEachLive(const std::vector<Component*>& list, void (Component::*
     const std::size_t n = list.size();
     constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+        if (i + kAhead < n) prefetch(list[i + kAhead]);
         Component* c = list[i];
         if (!c->started_ || !c->live_ || c->isDestroyed()) continue;
         (c->*callback)();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
@@ -77,11 +78,11 @@ public:
         constexpr std::size_t kFar = 8, kNear = 4;
         const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kFar < n) __builtin_prefetch(list[i + kFar]);
+            if (i + kFar < n) prefetch(list[i + kFar]);
             if (i + kNear < n) {
                 const Transform* next = list[i + kNear];
-                __builtin_prefetch(&next->gameObject());
-                __builtin_prefetch(next->physicsRecord_);
+                prefetch(&next->gameObject());
+                prefetch(next->physicsRecord_);
             }
             Transform* t = list[i];
             t->movedIndex_ = -1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <utility>
 
+#include "platform/core/Prefetch.h"
 #include "platform/physics/PhysicsBackend.h"
 
 namespace platform::backend {
@@ -20,7 +21,7 @@ struct AabbVisitor : btBroadphaseAabbCallback {
 
     AabbVisitor(F f, Ahead a) : fn(std::move(f)), ahead(std::move(a)) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        __builtin_prefetch(proxy);
+        prefetch(proxy);
         proxies[pending++] = proxy;
         if (pending == kBatch) flush();
         return true;

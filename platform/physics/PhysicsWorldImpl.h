@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Prefetch.h"
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PairFilter.h"
 #include "platform/physics/PhysicsRecord.h"
@@ -103,7 +104,7 @@ struct PhysicsWorld::Impl {
     }
     /// Starts loading the query record of a user index, for a filter that reads it soon.
     void prefetchQuery(int i) const {
-        if (i >= 0) __builtin_prefetch(&queries[static_cast<std::size_t>(i)]);
+        if (i >= 0) prefetch(&queries[static_cast<std::size_t>(i)]);
     }
     /// Re-reads what the collider's object decides for queries: its layer and activity.
     static void readObject(QueryRecord& q, const GameObject& go) {
