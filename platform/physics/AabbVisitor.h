@@ -1,5 +1,6 @@
 #pragma once
 #include <utility>
+#include <vector>
 
 #include "platform/core/Prefetch.h"
 #include "platform/physics/PhysicsBackend.h"
@@ -33,9 +34,30 @@ struct AabbVisitor : btBroadphaseAabbCallback {
         for (int i = 0; i < pending; ++i) fn(objects[i]);
         pending = 0;
     }
-    /// Every candidate of the box, then the last partial batch.
-    void visit(btBroadphaseInterface& broadphase, const btVector3& min, const btVector3& max) {
-        broadphase.aabbTest(min, max, *this);
+    /// Every candidate of the box, then the last partial batch. The walk is Bullet's own aabbTest (its first tree,
+    /// then its second, depth first, the second child before the first), with both children fetched when they are
+    /// pushed, so the first child is in cache when the walk comes back to it. `stack` is kept by the caller.
+    void visit(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
+               std::vector<const btDbvtNode*>& stack) {
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) continue;
+            stack.clear();
+            stack.push_back(tree.m_root);
+            do {
+                const btDbvtNode* n = stack.back();
+                stack.pop_back();
+                if (!Intersect(n->volume, bounds)) continue;
+                if (n->isinternal()) {
+                    prefetch(n->childs[0]);
+                    prefetch(n->childs[1]);
+                    stack.push_back(n->childs[0]);
+                    stack.push_back(n->childs[1]);
+                } else {
+                    process(static_cast<const btDbvtProxy*>(n->data));
+                }
+            } while (!stack.empty());
+        }
         flush();
     }
 };

@@ -18,6 +18,7 @@ PhysicsWorld::Impl::Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static objects are kept asleep and updated by hand, so a step costs by the moving objects.
     world->setForceUpdateAllAabbs(false);
+    walk.reserve(128);  // deeper than the trees of any of our worlds
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -53,6 +53,7 @@ struct PhysicsWorld::Impl {
     bool boxesFromStep = false;
     std::size_t pendingFrom = 0;  // events from here on have not started to be delivered
     mutable std::vector<const Collider*> excluded;
+    mutable std::vector<const btDbvtNode*> walk;  // the stack of a query's walk of the broadphase trees
     // Declared last so it goes first: the world must die before the broadphase, dispatcher and solver.
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 

@@ -63,7 +63,7 @@ int PhysicsWorld::overlapSphere(const Vector3& center, float radius, Collider** 
     };
     auto ahead = [this](int i) { impl_->prefetchQuery(i); };
     AabbVisitor<decltype(visit), decltype(ahead)> cb(visit, ahead);
-    cb.visit(impl_->broadphase, c - r, c + r);
+    cb.visit(impl_->broadphase, c - r, c + r, impl_->walk);
     return count;
 }
 
@@ -110,7 +110,7 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
         };
         auto ahead = [this](int i) { impl_->prefetchQuery(i); };
         AabbVisitor<decltype(visit), decltype(ahead)> cb(visit, ahead);
-        cb.visit(impl_->broadphase, c - r, c + r);
+        cb.visit(impl_->broadphase, c - r, c + r, impl_->walk);
     }
     struct Sweep : ClosestConvexHit {
         const Impl* impl;
