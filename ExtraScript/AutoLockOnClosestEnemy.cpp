@@ -49,6 +49,7 @@ void AutoLockOnClosestEnemy::lockStep(const platform::Transform& self, platform:
         platform::Collider* best = buffer[0];
         float bestDistance = (best->transform().position() - own).sqrMagnitude();
         for (int i = 1; i < count; ++i) {
+            platform::Physics::prefetchResults(buffer.data(), count, i);
             float d = (buffer[static_cast<std::size_t>(i)]->transform().position() - own).sqrMagnitude();
             if (d < bestDistance) {
                 bestDistance = d;

@@ -52,6 +52,7 @@ Transform* DirectionalEnemyFinder::FindClosestEnemyInDirection() {
     float bestDistance = std::numeric_limits<float>::infinity();
     Transform* result = nullptr;
     for (int i = 0; i < count; ++i) {
+        Physics::prefetchResults(hits_.data(), count, i);
         Transform& candidate = hits_[static_cast<std::size_t>(i)]->transform();
         Vector3 offset = candidate.position() - origin;
         float length = offset.magnitude();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Prefetch.h"
 
 namespace platform {
 
@@ -42,7 +43,11 @@ void AnimationSystem::animationStage(float dt) {
     stepping_ = true;
     // Animators created by a clip event wait for the next stage.
     std::size_t n = animators_.size();
+    constexpr std::size_t kFar = 8, kNear = 4;  // a crowd's animators and objects are fetched ahead
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFar < n) prefetch(animators_[i + kFar].get());
+        if (i + kNear < n)
+            if (const Animator* next = animators_[i + kNear].get()) prefetch(&next->gameObject());
         Animator* a = animators_[i].get();
         if (!a) {
             // One destroyed without leaving (never the case today) becomes a hole like the rest.

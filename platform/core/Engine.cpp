@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 
 namespace platform {
 
@@ -311,8 +312,11 @@ void Engine::runPhysics() {
 void Engine::forEachLive(const HoledList<Component*>& list, void (Component::*callback)()) {
     // Components added during the walk wait for their start step; they join the next walk. By index: adding one
     // may move the list.
+    // With thousands of components each one's flags are a cache miss: the next few are fetched ahead.
     const std::size_t n = list.size();
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) prefetch(list[i + kAhead]);
         Component* c = list[i];
         if (!c || !c->started_ || !c->live_ || c->isDestroyed()) continue;
         (c->*callback)();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
@@ -72,7 +73,17 @@ public:
     template <class F>
     static void drainMoved(F&& onMoved) {
         auto& list = movedList();
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        // A crowd's transforms, objects and physics records are cache misses one after the other: each is fetched
+        // a few transforms ahead, the object and record once the transform is there.
+        constexpr std::size_t kFar = 8, kNear = 4;
+        const std::size_t n = list.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kFar < n) prefetch(list[i + kFar]);
+            if (i + kNear < n) {
+                const Transform* next = list[i + kNear];
+                prefetch(&next->gameObject());
+                prefetch(next->physicsRecord_);
+            }
             Transform* t = list[i];
             t->movedIndex_ = -1;
             onMoved(*t);

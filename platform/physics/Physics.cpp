@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Prefetch.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -51,6 +52,13 @@ bool Physics::linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
 bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     return world().sphereCast(origin, radius, direction, hit, maxDistance, mask, q);
+}
+
+void Physics::prefetchResults(Collider* const* results, int count, int i) {
+    // The collider first, its transform once the collider is there.
+    constexpr int kFar = 8, kNear = 4;
+    if (i + kFar < count) prefetch(results[i + kFar]);
+    if (i + kNear < count) prefetch(&results[i + kNear]->transform());
 }
 
 Vector3 Physics::closestPoint(const Vector3& point, const Collider& collider) { return collider.closestPoint(point); }

@@ -42,6 +42,9 @@ public:
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     /// Closest point on the collider to point (see Collider::closestPoint).
     static Vector3 closestPoint(const Vector3& point, const Collider& collider);
+    /// For a loop over many results of a query that reads each one's transform: starts loading the results a few
+    /// places after i and their transforms, so the loop does not wait for each. Changes nothing.
+    static void prefetchResults(Collider* const* results, int count, int i);
     /// Pushes moved transforms to the world now, so queries see them before the next physics step.
     static void syncTransforms();
     /// Global trigger rule of queries using QueryTriggerInteraction::UseGlobal (default true).

@@ -1,27 +1,22 @@
 #pragma once
 #include <cstddef>
-#include <vector>
+
+#include "platform/physics/PhysicsPartList.h"
 
 namespace platform {
 
 class CharacterController;
 class Transform;
-struct ColliderBody;
-struct RigidBodyState;
 
 /// The physics world's record of one game object: its registered colliders and rigid bodies, in the order of the
 /// object's components. The object's transform points at it, so a sync reaches them without any lookup. Kept up
 /// to date when a collider or body joins or leaves the world (created, enabled, disabled, destroyed).
 struct PhysicsRecord {
-    /// One registered part: a collider or a body.
-    struct Part {
-        ColliderBody* collider = nullptr;
-        RigidBodyState* body = nullptr;
-    };
+    using Part = PhysicsPart;
 
+    PhysicsPartList parts;  // first: the sync reads it for every moved object
     Transform* transform = nullptr;
     std::size_t index = 0;  // place in the world's list
-    std::vector<Part> parts;
     /// The first registered character controller among the parts, or null.
     CharacterController* character = nullptr;
 

@@ -18,6 +18,7 @@ PhysicsWorld::Impl::Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static objects are kept asleep and updated by hand, so a step costs by the moving objects.
     world->setForceUpdateAllAabbs(false);
+    walk.reserve(128);  // deeper than the trees of any of our worlds
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -67,7 +68,7 @@ void PhysicsWorld::Impl::relist(PhysicsRecord& rec) {
 }
 
 void PhysicsWorld::Impl::unlistPart(PhysicsRecord& rec, const void* part) {
-    std::erase_if(rec.parts, [part](const PhysicsRecord::Part& p) { return p.collider == part || p.body == part; });
+    rec.parts.eraseIf([part](const PhysicsRecord::Part& p) { return p.collider == part || p.body == part; });
     if (rec.parts.empty()) {
         rec.transform->setPhysicsRecord(nullptr);
         unlist(records, &rec);

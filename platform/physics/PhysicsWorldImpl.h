@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Prefetch.h"
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PairFilter.h"
 #include "platform/physics/PhysicsRecord.h"
@@ -52,6 +53,7 @@ struct PhysicsWorld::Impl {
     bool boxesFromStep = false;
     std::size_t pendingFrom = 0;  // events from here on have not started to be delivered
     mutable std::vector<const Collider*> excluded;
+    mutable std::vector<const btDbvtNode*> walk;  // the stack of a query's walk of the broadphase trees
     // Declared last so it goes first: the world must die before the broadphase, dispatcher and solver.
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
@@ -100,6 +102,10 @@ struct PhysicsWorld::Impl {
     const QueryRecord* queryOf(const btCollisionObject* o) const {
         int i = o->getUserIndex();
         return i >= 0 ? &queries[static_cast<std::size_t>(i)] : nullptr;
+    }
+    /// Starts loading the query record of a user index, for a filter that reads it soon.
+    void prefetchQuery(int i) const {
+        if (i >= 0) prefetch(&queries[static_cast<std::size_t>(i)]);
     }
     /// Re-reads what the collider's object decides for queries: its layer and activity.
     static void readObject(QueryRecord& q, const GameObject& go) {

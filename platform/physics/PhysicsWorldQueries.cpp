@@ -61,8 +61,9 @@ int PhysicsWorld::overlapSphere(const Vector3& center, float radius, Collider** 
                         : overlapsSphere(*rec->collider, center, radius))
             results[count++] = rec->collider;
     };
-    AabbVisitor<decltype(visit)> cb(visit);
-    impl_->broadphase.aabbTest(c - r, c + r, cb);
+    auto ahead = [this](int i) { impl_->prefetchQuery(i); };
+    AabbVisitor<decltype(visit), decltype(ahead)> cb(visit, ahead);
+    cb.visit(impl_->broadphase, c - r, c + r, impl_->walk);
     return count;
 }
 
@@ -107,8 +108,9 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
             if (rec && rec->passes(mask, triggers) && overlapsSphere(*rec->collider, origin, radius))
                 excluded.push_back(rec->collider);
         };
-        AabbVisitor<decltype(visit)> cb(visit);
-        impl_->broadphase.aabbTest(c - r, c + r, cb);
+        auto ahead = [this](int i) { impl_->prefetchQuery(i); };
+        AabbVisitor<decltype(visit), decltype(ahead)> cb(visit, ahead);
+        cb.visit(impl_->broadphase, c - r, c + r, impl_->walk);
     }
     struct Sweep : ClosestConvexHit {
         const Impl* impl;
