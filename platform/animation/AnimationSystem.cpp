@@ -1,42 +1,25 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Prefetch.h"
 
 namespace platform {
 
-void AnimationSystem::add(Animator& animator) {
-    animator.systemSlot_ = animators_.size();
-    animators_.push_back(Ref<Animator>(animator));
-}
+std::uint32_t& AnimationSystem::slotOf(Animator& animator) { return animator.systemSlot_; }
+
+void AnimationSystem::add(Animator& animator) { animators_.push(Ref<Animator>(animator), slotOf); }
 
 void AnimationSystem::remove(Animator& animator) {
-    Ref<Animator> r(animator);
-    std::size_t i = animator.systemSlot_;
-    if (i < animators_.size() && animators_[i].sameHandle(r)) {
-        animators_[i].reset();
-        ++holes_;
-    } else {
-        for (auto& a : animators_) {
-            if (!a.sameHandle(r)) continue;
-            a.reset();
-            ++holes_;
-        }
-    }
-    if (!stepping_) compactIfSparse();
-}
-
-void AnimationSystem::compactIfSparse() {
-    if (2 * holes_ <= animators_.size()) return;
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.alive(); });
-    holes_ = 0;
-    for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i].get()->systemSlot_ = i;
+    animators_.remove(animator, slotOf);
+    if (!stepping_) animators_.closeHolesIfSparse(slotOf);
 }
 
 int AnimationSystem::count() const {
-    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return a.alive(); }));
+    const auto& all = animators_.items();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const Ref<Animator>& a) { return a.alive(); }));
 }
 
 void AnimationSystem::animationStage(float dt) {
@@ -51,17 +34,14 @@ void AnimationSystem::animationStage(float dt) {
         Animator* a = animators_[i].get();
         if (!a) {
             // One destroyed without leaving (never the case today) becomes a hole like the rest.
-            if (animators_[i].isSet()) {
-                animators_[i].reset();
-                ++holes_;
-            }
+            if (animators_[i].isSet()) animators_.emptyAt(static_cast<std::uint32_t>(i));
             continue;
         }
         if (!a->isActiveAndEnabled()) continue;
         a->advance(dt);
     }
     stepping_ = false;
-    compactIfSparse();
+    animators_.closeHolesIfSparse(slotOf);
 }
 
 }  // namespace platform

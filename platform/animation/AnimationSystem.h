@@ -1,7 +1,8 @@
 #pragma once
-#include <vector>
+#include <cstdint>
 
 #include "platform/core/EngineService.h"
+#include "platform/core/HoledList.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -26,11 +27,9 @@ public:
     void animationStage(float dt) override;
 
 private:
-    /// Drops the holes, keeping the order, once they are half the list: removals stay constant time on average.
-    void compactIfSparse();
+    static std::uint32_t& slotOf(Animator& animator);
 
-    std::vector<Ref<Animator>> animators_;  // with holes where animators left
-    std::size_t holes_ = 0;
+    HoledList<Ref<Animator>> animators_;  // with holes where animators left, closed once they are half
     bool stepping_ = false;
 };
 

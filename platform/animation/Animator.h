@@ -9,6 +9,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AvatarIKGoal.h"
 #include "platform/core/Component.h"
+#include "platform/core/HoledList.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
@@ -134,7 +135,7 @@ private:
     mutable std::vector<LayerRuntime> layers_ = std::vector<LayerRuntime>(1);
     std::array<IKGoalState, 4> ik_{};
     bool registered_ = false;
-    std::size_t systemSlot_ = 0;  // place in the animation system's list while registered
+    std::uint32_t systemSlot_ = HoledList<Animator*>::kNone;  // place in the animation system's list while registered
 };
 
 }  // namespace platform
