@@ -130,11 +130,10 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<int,
     return true;
 }
 
-// Reads and parses the regular file `name` of the open `folder` (st: the file that was opened). False with the
-// reason; `missing` when there is no file, `opened` when there is one that could be opened.
-bool readStore(int folder, const std::string& name,
-               std::map<std::string, std::variant<int, float, std::string>, std::less<>>& out, struct stat& st,
-               std::string& error, bool& missing, bool& opened) {
+// Reads the regular file `name` of the open `folder` (st: the file that was opened). False with the reason;
+// `missing` when there is no file, `opened` when there is one that could be opened.
+bool readText(int folder, const std::string& name, std::string& text, struct stat& st, std::string& error,
+              bool& missing, bool& opened) {
     missing = false;
     opened = false;
     // Non-blocking, so that a pipe put there after the name was examined cannot stall the read; a link put there
@@ -146,12 +145,11 @@ bool readStore(int folder, const std::string& name,
         return false;
     }
     opened = true;
-    std::string text;
     bool ok = false;
     if (::fstat(fd, &st) != 0) error = "cannot examine: " + errnoText();
     else if (!S_ISREG(st.st_mode)) error = std::string("it is ") + AtomicFile::kindOf(st.st_mode) + ", not a file";
     else if (!readAll(fd, text)) error = "read error: " + errnoText();
-    else ok = parseStore(text, out, error);
+    else ok = true;
     ::close(fd);
     return ok;
 }
@@ -169,6 +167,7 @@ void PreferencesStore::reload(const std::filesystem::path& directory) {
     values_.clear();
     changes_.clear();
     replaceAll_ = false;
+    seen_.reset();
     dirty_ = false;
     load();
 }
@@ -194,7 +193,11 @@ void PreferencesStore::load() {
     std::string error;
     struct stat st {};
     bool missing = false, opened = false;
-    if (readStore(entry.folder(), entry.name(), values_, st, error, missing, opened)) return;
+    std::string text;
+    if (readText(entry.folder(), entry.name(), text, st, error, missing, opened) && parseStore(text, values_, error)) {
+        seen_ = std::move(text);
+        return;
+    }
     values_.clear();
     if (missing) return;  // gone since it was examined: as on a first run
     // Only a file that was opened and read (not one we may not open: it is the user's), only the file that was
@@ -296,39 +299,52 @@ bool PreferencesStore::saveLocked(std::string& error) {
     // it), the save goes on as it would alone.
     const DirectoryLock lock(out.folder(), true);
     // Another process may have saved since this store loaded or saved: start from what is on disk now, read
-    // again at every save (no stamp of size and time tells for sure that the file is the one last seen).
+    // again at every save (no stamp of size and times tells for sure that the file is the one last seen). When
+    // it holds exactly the text this store last read or wrote, that is what the store holds, its changes applied.
     Values merged;
+    const Values* result = &merged;
+    std::string text;
+    bool missing = true;
     if (out.folder() >= 0) {
         struct stat st {};
-        bool missing = false, opened = false;
+        bool opened = false;
         std::string readError;
-        if (!readStore(out.folder(), out.name(), merged, st, readError, missing, opened) && !missing) {
+        if (!readText(out.folder(), out.name(), text, st, readError, missing, opened) && !missing) {
+            error = out.target().string() + " could not be read (" + readError + "); left it in place";
+            return false;
+        }
+        if (!missing && !(seen_ && text == *seen_) && !parseStore(text, merged, readError)) {
             error = out.target().string() + " could not be read (" + readError + "); left it in place";
             return false;
         }
     }
-    if (replaceAll_) merged.clear();
-    for (const auto& [key, change] : changes_) {
-        if (!change) merged.erase(key);
-        else if (auto it = merged.find(key); it != merged.end()) it->second = *change;
-        else merged.emplace(key, *change);
+    if (!missing && seen_ && text == *seen_) {
+        result = &values_;
+    } else {
+        if (replaceAll_) merged.clear();
+        for (const auto& [key, change] : changes_) {
+            if (!change) merged.erase(key);
+            else if (auto it = merged.find(key); it != merged.end()) it->second = *change;
+            else merged.emplace(key, *change);
+        }
     }
     json j = json::object();
-    for (const auto& [key, v] : merged) {
+    for (const auto& [key, v] : *result) {
         if (const int* i = std::get_if<int>(&v)) j[key] = *i;
         // Through double so that the text keeps the float's exact value and a decimal point.
         else if (const float* f = std::get_if<float>(&v)) j[key] = static_cast<double>(*f);
         else j[key] = std::get<std::string>(v);
     }
     // Invalid UTF-8 in a key or value is written as U+FFFD rather than failing the whole save.
-    std::string text = j.dump(2, ' ', false, json::error_handler_t::replace);
+    text = j.dump(2, ' ', false, json::error_handler_t::replace);
     text += '\n';
     AtomicFile::Error failure;
     if (!out.write(text, 0644, failure)) {
         error = failure.text();
         return false;
     }
-    values_ = std::move(merged);
+    if (result == &merged) values_ = std::move(merged);
+    seen_ = std::move(text);
     changes_.clear();
     replaceAll_ = false;
     dirty_ = false;

@@ -82,6 +82,8 @@ private:
     // deleteAll: what is on disk goes.
     std::map<std::string, std::optional<Value>, std::less<>> changes_;
     bool replaceAll_ = false;
+    // The file's text as this store last read or wrote it: a save that finds it again need not parse it.
+    std::optional<std::string> seen_;
     bool dirty_ = false;
     std::function<bool()> beforeRename_;
 };

@@ -374,3 +374,44 @@ TEST(PreferencesDisk, ADataDirectoryThatIsALinkLeadingNowhereIsNamedAsSuch) {
     }
     EXPECT_EQ(namesIn(root.path()), std::set<std::string>{"link"});  // nothing made where it leads
 }
+
+TEST(PreferencesDisk, AFileThatMayNotBeOpenedIsLeftInPlaceAndTheSaveFails) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as a user who may not read the file";
+    TempDataDirectory root;
+    std::filesystem::permissions(root.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_exec);
+    const std::filesystem::path data = root.path() / "data", file = data / Preferences::fileName;
+    std::filesystem::create_directory(data);
+    ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+    writeFile(file, R"({"a": 1})");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(100);
+        Log::setFallbackEnabled(false);
+        Preferences::setDataDirectory(data);
+        int failed = 0;
+        {
+            LogCapture log;
+            Engine e;
+            if (Preferences::hasKey("a")) failed |= 1;
+            Preferences::setInt("b", 2);
+            if (Preferences::save()) failed |= 2;
+            const std::vector<std::string> expected{
+                "Preferences: could not read " + file.string() +
+                    " (cannot open: Permission denied); left it in place and starting empty.",
+                "Preferences: could not save " + file.string() + " (" + file.string() +
+                    " could not be read (cannot open: Permission denied); left it in place)."};
+            if (log.warnings() != expected) failed |= 4;
+            Preferences::setDataDirectory(data);  // no final save
+        }
+        ::_exit(failed);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(file), R"({"a": 1})");
+    EXPECT_EQ(namesIn(data), std::set<std::string>{Preferences::fileName});
+}
