@@ -86,12 +86,12 @@ struct PictureCase {
 
 TEST(LevelPicture, CaptionAndLegendLieAboveTheDrawingAndNameEveryColourDrawn) {
     const std::vector<PictureCase> cases{
-        {"arena", false, "arena, top view (x across, z up)", {"finisher spot", "player's path", "enemy's track"}},
-        {"traversal", false, "traversal, top view (x across, z up)",
+        {"arena", false, "arena, top view (x right, z up)", {"finisher spot", "player's path", "enemy's track"}},
+        {"traversal", false, "traversal, top view (x right, z up)",
          {"aim line, camera to target, when locked", "grapple line as drawn at the attach", "rope curve",
           "rope volume (mount trigger)", "player's path"}},
-        {"traversal", true, "traversal, side view (z across, y up)", {"player's start", "grapple ledge or point"}},
-        {"ropes", false, "rope course, top view (x across, z up)", {"ride on a rope", "mount", "dismount"}},
+        {"traversal", true, "traversal, side view (z right, y up)", {"player's start", "grapple ledge", "grapple post (marked grappleable)"}},
+        {"ropes", false, "rope course, top view (x right, z up)", {"ride on a rope", "mount", "dismount"}},
         {"menu", false, "yard, top view (x right, z up)", {"generated wire", "partner's trigger volume"}},
         {"menu", true, "wire between the posts, side view (x right, y up)", {"sag below that line"}},
     };
@@ -196,14 +196,15 @@ TEST(LevelPicture, LabelsKeepClearOfTheMarksAndOfEachOtherAndTheLegendNamesOnlyW
     using Mark = LevelPicture::Entry::Mark;
     // 10 m by 10 m at 20 pixels a metre; a line across and a disc on the anchor of both labels.
     LevelPicture picture(0, 0, 10, 10, 20, "caption");
-    const int road = picture.entry(Mark::Line, platform::Color::red, "road");
-    const int stone = picture.entry(Mark::Disc, platform::Color::black, "stone");
-    const int unused = picture.entry(Mark::Ring, platform::Color::green, "never drawn");
-    picture.line(road, {0, 5}, {10, 5}, 3);
+    using Ink = LevelPicture::Ink;
+    const int road = picture.entry(Mark::Line, Ink::Vermillion, "road", 3);
+    const int stone = picture.entry(Mark::Disc, Ink::Black, "stone");
+    const int unused = picture.entry(Mark::Ring, Ink::BluishGreen, "never drawn");
+    picture.line(road, {0, 5}, {10, 5});
     picture.circle(stone, {5, 5}, 0.5f);
     picture.polyline(unused, {{1, 1}});  // one point draws nothing
-    picture.label({5, 5}, "first label", platform::Color::black);
-    picture.label({5, 5}, "second label", platform::Color::black);
+    picture.label({5, 5}, "first label");
+    picture.label({5, 5}, "second label");
     const std::string svg = picture.svg().str();
     EXPECT_EQ(svg.find("never drawn"), std::string::npos);
     EXPECT_NE(svg.find(">road<"), std::string::npos);
