@@ -221,8 +221,8 @@ platform::SvgWriter LevelPicture::svg() const {
                     for (int i = 0; i < kSides; ++i) {
                         const float a0 = 6.2831853f * static_cast<float>(i) / kSides;
                         const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSides;
-                        segment(o + Vector2(std::cos(a0), std::sin(a0)) * r, o + Vector2(std::cos(a1), std::sin(a1)) * r,
-                                stroke);
+                        segment(o + Vector2(std::cos(a0), std::sin(a0)) * r,
+                                o + Vector2(std::cos(a1), std::sin(a1)) * r, stroke);
                     }
                 }
                 break;

@@ -17,7 +17,19 @@ class LevelPicture {
 public:
     /// The colours a picture may use: the Okabe-Ito set, whose colours stay apart under protanopia and
     /// deuteranopia, and greys. Yellow is pale on white: only for filled marks.
-    enum class Ink { Black, Orange, SkyBlue, BluishGreen, Yellow, Blue, Vermillion, ReddishPurple, DarkGrey, Grey, LightGrey };
+    enum class Ink {
+        Black,
+        Orange,
+        SkyBlue,
+        BluishGreen,
+        Yellow,
+        Blue,
+        Vermillion,
+        ReddishPurple,
+        DarkGrey,
+        Grey,
+        LightGrey
+    };
     static platform::Color color(Ink ink);
 
     /// One kind of mark in the legend.

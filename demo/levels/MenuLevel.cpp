@@ -273,8 +273,7 @@ void writeTopView(DemoRunner& run, const Shell& s, const std::string& path) {
 void writeSideView(DemoRunner& run, const Shell& s, const std::string& path) {
     using Mark = LevelPicture::Entry::Mark;
     using Ink = LevelPicture::Ink;
-    LevelPicture picture(-6, -0.5f, 7, 4.5f, 50,
-                         yardCaption(s, "wire between the posts, side view (x right, y up)"));
+    LevelPicture picture(-6, -0.5f, 7, 4.5f, 50, yardCaption(s, "wire between the posts, side view (x right, y up)"));
     const int ground = picture.entry(Mark::Line, Ink::Grey, "ground", 1);
     const int post = picture.entry(Mark::Line, Ink::DarkGrey, "post", 6);
     const int chord = picture.entry(Mark::Line, Ink::LightGrey, "straight line between the post tops", 1);

@@ -91,10 +91,15 @@ struct PictureCase {
 TEST(LevelPicture, CaptionAndLegendLieAboveTheDrawingAndNameEveryColourDrawn) {
     const std::vector<PictureCase> cases{
         {"arena", false, "arena, top view (x right, z up)", {"finisher spot", "player's path", "enemy's track"}},
-        {"traversal", false, "traversal, top view (x right, z up)",
+        {"traversal",
+         false,
+         "traversal, top view (x right, z up)",
          {"aim line, camera to target, when locked", "grapple line as drawn at the attach", "rope curve",
           "rope volume (mount trigger)", "player's path"}},
-        {"traversal", true, "traversal, side view (z right, y up)", {"player's start", "grapple ledge", "grapple post (marked grappleable)"}},
+        {"traversal",
+         true,
+         "traversal, side view (z right, y up)",
+         {"player's start", "grapple ledge", "grapple post (marked grappleable)"}},
         {"ropes", false, "rope course, top view (x right, z up)", {"ride on a rope", "mount", "dismount"}},
         {"menu", false, "yard, top view (x right, z up)", {"generated wire", "partner's trigger volume"}},
         {"menu", true, "wire between the posts, side view (x right, y up)", {"sag below that line"}},
@@ -273,11 +278,11 @@ namespace {
 struct Picture {
     std::string name;  // level, variant, view and time, for the failure messages
     std::string caption;
-    std::vector<Element> swatches;         // a legend entry's sample, then the scale bar last
-    std::vector<std::string> legend;       // the label of each sample
-    std::vector<Element> marks;            // the drawing's marks
-    std::vector<std::string> labels;       // the drawing's labels
-    std::vector<std::string> colours;      // every colour used, text included
+    std::vector<Element> swatches;     // a legend entry's sample, then the scale bar last
+    std::vector<std::string> legend;   // the label of each sample
+    std::vector<Element> marks;        // the drawing's marks
+    std::vector<std::string> labels;   // the drawing's labels
+    std::vector<std::string> colours;  // every colour used, text included
 };
 
 Picture read(const std::filesystem::path& file, std::string name) {
@@ -314,8 +319,8 @@ const std::vector<Picture>& everyPicture() {
             std::vector<std::string> variants{""};
             variants.insert(variants.end(), level.variants.begin(), level.variants.end());
             for (const std::string& variant : variants)
-                for (const auto& [seconds, at] : {std::pair<float, const char*>{0.0f, "at 0 s"}, {4.3f, "at 4.3 s"},
-                                                  {-1.0f, "at the end"}}) {
+                for (const auto& [seconds, at] :
+                     {std::pair<float, const char*>{0.0f, "at 0 s"}, {4.3f, "at 4.3 s"}, {-1.0f, "at the end"}}) {
                     DemoOptions options;
                     options.quiet = true;
                     options.variant = variant;
@@ -361,8 +366,8 @@ TEST(LevelPicture, EachLegendEntryIsAKindOfMarkDrawnAndEachMarkLooksLikeItsEntry
 
 TEST(LevelPicture, EveryColourIsOneOfThePaletteOrAGrey) {
     // The Okabe-Ito colours: they stay apart under protanopia and deuteranopia.
-    const std::set<std::string> palette{"rgb(0,0,0)",     "rgb(230,159,0)", "rgb(86,180,233)", "rgb(0,158,115)",
-                                        "rgb(240,228,66)", "rgb(0,114,178)", "rgb(213,94,0)",  "rgb(204,121,167)"};
+    const std::set<std::string> palette{"rgb(0,0,0)",      "rgb(230,159,0)", "rgb(86,180,233)", "rgb(0,158,115)",
+                                        "rgb(240,228,66)", "rgb(0,114,178)", "rgb(213,94,0)",   "rgb(204,121,167)"};
     const std::regex grey("rgb\\(([0-9]+),\\1,\\1\\)");
     for (const Picture& p : everyPicture()) {
         SCOPED_TRACE(p.name);
@@ -407,15 +412,20 @@ TEST(LevelPicture, LegendAndLabelsFollowWhatHappenedByThen) {
          {"crate"},
          ""},
         // The rope curves are computed in the first frame; the ropes are named by their first point until then.
-        {"ropes, at 0 s, top view", {"rope volume (mount trigger)", "rope control point"},
-         {"rope curve", "walk on the course", "ride on a rope", "mount", "dismount"}, ""},
-        {"traversal, at 0 s, top view", {"grapple ledge", "grapple post (marked grappleable)",
-                                                 "grapple wall (mesh)", "player's start"},
-         {"rope curve", "player's path", "aim line, camera to target, when locked"}, ""},
+        {"ropes, at 0 s, top view",
+         {"rope volume (mount trigger)", "rope control point"},
+         {"rope curve", "walk on the course", "ride on a rope", "mount", "dismount"},
+         ""},
+        {"traversal, at 0 s, top view",
+         {"grapple ledge", "grapple post (marked grappleable)", "grapple wall (mesh)", "player's start"},
+         {"rope curve", "player's path", "aim line, camera to target, when locked"},
+         ""},
         {"traversal cancel, at the end, side view", {"player when V cancelled the pull", "player at the end"}, {}, ""},
         {"traversal cancel, at 0 s, side view", {"player at the end"}, {"player when V cancelled the pull"}, ""},
-        {"arena, at 0 s, top view", {"wall", "finisher spot", "player at the end", "enemy, where it stood last"},
-         {"player's path", "enemy's track"}, ""},
+        {"arena, at 0 s, top view",
+         {"wall", "finisher spot", "player at the end", "enemy, where it stood last"},
+         {"player's path", "enemy's track"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
