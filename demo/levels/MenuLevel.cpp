@@ -226,7 +226,7 @@ void writeTopView(DemoRunner& run, const Shell& s, const std::string& path) {
         std::vector<Vector2> pts;
         for (const Vector3& p : wireCentres(*s.wire)) pts.push_back({p.x, p.z});
         picture.polyline(wire, pts);
-        if (!pts.empty()) picture.label(pts[pts.size() / 2], "generated wire", Ink::Orange);
+        if (!pts.empty()) picture.label(pts[pts.size() / 2], "generated wire");  // orange text is faint on white
     }
     for (const Ref<Transform>& p : {s.postA, s.postB}) {
         if (!p) continue;
