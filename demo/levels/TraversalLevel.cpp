@@ -304,7 +304,7 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& f
     using Mark = LevelPicture::Entry::Mark;
     using Ink = LevelPicture::Ink;
     const std::string variant =
-        s.cancelled ? ", variant cancel (the headless character has no gravity: it hangs where the pull stopped)" : "";
+        s.cancelled ? ", variant cancel (no gravity: hangs)" : "";
     LevelPicture picture(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f,
                          16.0f,
                          "traversal" + variant + (side ? ", side view (z right, y up)" : ", top view (x right, z up)"));
