@@ -249,7 +249,7 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         };
     };
     auto inReach = [a] {
-        if (!a->player || !a->grapple || !a->finder || !a->finder->currentTarget || a->enemies.empty() ||
+        if (!a->player || !a->grapple || !a->finder || !a->finder->currentTarget ||
             a->finder->currentTarget->gameObject().name() != "Enemy A")
             return false;
         return Vector3::distance(a->player->transform().position(), a->finder->currentTarget->position()) <=

@@ -153,7 +153,7 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
                  },
                  "the player did not mount RopeA"});
     course.step({"stick left (turn back)", t0 + 4.2f, t0 + 7.0f,
-                 [riderSlot, ropeA, ridingA = ridingOn(ropeA)] {
+                 [riderSlot, ridingA = ridingOn(ropeA)] {
                      const Ref<RopeController>& rider = *riderSlot;
                      return ridingA() && rider->distanceAlongRope() >= rider->mountedRopeLength();
                  },

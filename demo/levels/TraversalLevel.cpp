@@ -303,8 +303,8 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& f
     auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
     using Mark = LevelPicture::Entry::Mark;
     using Ink = LevelPicture::Ink;
-    const std::string variant =
-        s.cancelled ? ", variant cancel (no gravity: hangs)" : "";
+    // The headless character has no gravity of its own: after the cancel the player stays where the pull stopped.
+    const std::string variant = s.cancelled ? ", variant cancel (no gravity: hangs)" : "";
     LevelPicture picture(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f,
                          16.0f,
                          "traversal" + variant + (side ? ", side view (z right, y up)" : ", top view (x right, z up)"));
