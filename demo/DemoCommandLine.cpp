@@ -41,6 +41,17 @@ std::string number(double v) {
     return s;
 }
 
+// What an option that takes a value needs, or null for the others.
+const char* valueNeeded(const std::string& option) {
+    if (option == "--seconds") return "a number of seconds";
+    if (option == "--dt") return "a frame length";
+    if (option == "--variant") return "a variant name";
+    if (option == "--svg" || option == "--side-svg") return "a file name";
+    return nullptr;
+}
+
+bool isOption(const std::string& word) { return valueNeeded(word) || word == "--quiet" || word == "--help" || word == "-h"; }
+
 DemoCommandLine failure(std::string error) {
     DemoCommandLine c;
     c.action = DemoCommandLine::Action::Error;
@@ -83,7 +94,9 @@ std::string DemoCommandLine::helpText() {
            "  --svg FILE       write a top-down picture of the level (" + picturesOf(&DemoLevel::topPicture) + ")\n"
            "  --side-svg FILE  write a side picture of the level (" + picturesOf(&DemoLevel::sidePicture) + ")\n"
            "  --quiet          print nothing but errors\n"
-           "  --help           this text\n"
+           "  -h, --help       this text\n"
+           "An option's value may also follow an equals sign (--seconds=5). A value is never one of the options: a\n"
+           "file named like one is given as ./--quiet.\n"
            "\nenvironment:\n"
            "  MELEE_DATA_DIR          data directory of the stored preferences; when it is unset or empty:\n"
            "                          $XDG_DATA_HOME/melee-game if XDG_DATA_HOME is an absolute path, else\n"
@@ -103,10 +116,17 @@ DemoCommandLine DemoCommandLine::parse(const std::vector<std::string>& args) {
     std::optional<std::string> levelName;
     bool variantGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool takesValue = a == "--seconds" || a == "--dt" || a == "--variant" || a == "--svg" || a == "--side-svg";
-        if (takesValue && i + 1 >= args.size()) return failure(a + " needs a value");
-        const std::string value = takesValue ? args[++i] : std::string();
+        // "--name=value" is the same as "--name value".
+        const std::size_t equals = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
+        const std::string a = args[i].substr(0, equals);
+        const bool attached = equals != std::string::npos;
+        const char* const needs = valueNeeded(a);
+        if (!needs && attached && isOption(a)) return failure(a + " takes no value");
+        if (needs && !attached && i + 1 >= args.size()) return failure(a + " needs a value");
+        const std::string value = !needs ? std::string() : attached ? args[i].substr(equals + 1) : args[++i];
+        // A forgotten value must not swallow the next option; a file of such a name is still ./--quiet.
+        if (needs && isOption(value.substr(0, value.rfind("--", 0) == 0 ? value.find('=') : std::string::npos)))
+            return failure(a + " needs " + needs + ", not the option '" + value + "'");
         if (a == "--help" || a == "-h") {
             c.action = Action::Help;
             return c;
@@ -130,8 +150,8 @@ DemoCommandLine DemoCommandLine::parse(const std::vector<std::string>& args) {
             (a == "--svg" ? c.options.svgPath : c.options.sideSvgPath) = value;
         } else if (a == "--quiet") {
             c.options.quiet = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return failure("unknown option '" + a + "' (see --help)");
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return failure("unknown option '" + args[i] + "' (see --help)");
         } else if (!levelName) {
             levelName = a;
         } else {
