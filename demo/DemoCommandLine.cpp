@@ -107,7 +107,8 @@ std::string DemoCommandLine::helpText() {
            "\nErrors and warnings about what could not be done go to standard error, also with --quiet.\n"
            "Exit status: 0 when the run did all it was asked; 1 when something asked for could not be done (a picture\n"
            "not written, the preferences not saved at the end, the timeline or this text not written to standard\n"
-           "output); 2 for a command line that cannot run.\n";
+           "output); 2 for a command line that cannot run. A reader of standard output that goes away (demo | head)\n"
+           "does not stop the run: it plays to its end, writes its pictures and saves, then ends by SIGPIPE.\n";
     return out;
 }
 

@@ -25,6 +25,7 @@ struct DemoOptions {
 };
 
 /// Runs a level headless: scripted actions at simulated times, watches that turn state changes into timeline lines.
+/// What it runs may add actions, triggers, probes and per-frame functions; they run from the next frame at the latest.
 class DemoRunner {
 public:
     explicit DemoRunner(const DemoOptions& options);
