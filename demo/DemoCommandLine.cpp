@@ -52,6 +52,12 @@ const char* valueNeeded(const std::string& option) {
 
 bool isOption(const std::string& word) { return valueNeeded(word) || word == "--quiet" || word == "--help" || word == "-h"; }
 
+// Where the value of a "--name=value" word starts, or npos for any other word.
+std::size_t attachedValue(const std::string& word) {
+    const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+    return equals == std::string::npos ? equals : equals + 1;
+}
+
 DemoCommandLine failure(std::string error) {
     DemoCommandLine c;
     c.action = DemoCommandLine::Action::Error;
@@ -118,15 +124,16 @@ DemoCommandLine DemoCommandLine::parse(const std::vector<std::string>& args) {
     bool variantGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         // "--name=value" is the same as "--name value".
-        const std::size_t equals = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
-        const std::string a = args[i].substr(0, equals);
-        const bool attached = equals != std::string::npos;
+        const std::size_t from = attachedValue(args[i]);
+        const bool attached = from != std::string::npos;
+        const std::string a = attached ? args[i].substr(0, from - 1) : args[i];
         const char* const needs = valueNeeded(a);
         if (!needs && attached && isOption(a)) return failure(a + " takes no value");
         if (needs && !attached && i + 1 >= args.size()) return failure(a + " needs a value");
-        const std::string value = !needs ? std::string() : attached ? args[i].substr(equals + 1) : args[++i];
+        const std::string value = !needs ? std::string() : attached ? args[i].substr(from) : args[++i];
         // A forgotten value must not swallow the next option; a file of such a name is still ./--quiet.
-        if (needs && isOption(value.substr(0, value.rfind("--", 0) == 0 ? value.find('=') : std::string::npos)))
+        const std::size_t valueFrom = attachedValue(value);
+        if (needs && isOption(valueFrom == std::string::npos ? value : value.substr(0, valueFrom - 1)))
             return failure(a + " needs " + needs + ", not the option '" + value + "'");
         if (a == "--help" || a == "-h") {
             c.action = Action::Help;
