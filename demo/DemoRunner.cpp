@@ -1,6 +1,8 @@
 #include "DemoRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -33,7 +35,8 @@ void DemoRunner::close() {
     ownedEngine_.reset();
     engine_ = nullptr;
     // Last, after the teardown's own lines: a timeline that did not reach its reader is a run not done.
-    if (const std::string why = timeline_.echoFailure(); !why.empty()) fail("could not write the timeline: " + why);
+    if (const int error = timeline_.echoError(); error == EPIPE) readerGone_ = true;
+    else if (error) fail("could not write the timeline: " + std::string(std::strerror(error)));
     // Switched on for a picture; a run that never wrote it must not leave every later engine recording.
     platform::DebugDraw::setKeepHistory(false);
     platform::DebugDraw::setEnabled(false);
@@ -99,20 +102,22 @@ void DemoRunner::run(float seconds) {
         // Actions due by the end of the coming frame are applied before it, as input for that frame.
         float next = now() + dt;
         actionTime_ = next;
-        for (auto& a : actions_) {
+        for (std::size_t i = 0; i < actions_.size(); ++i) {
+            Action& a = actions_[i];
             if (a.done || a.time > next + 1e-5f) continue;
             a.done = true;
             a.fn();
         }
         actionTime_ = -1;
         engine_->frame(dt);
-        for (auto& p : probes_)
-            if (auto line = p()) timeline_.event(now(), std::move(*line));
-        for (auto& f : perFrame_) f();
+        for (std::size_t i = 0; i < probes_.size(); ++i)
+            if (auto line = probes_[i]()) timeline_.event(now(), std::move(*line));
+        for (std::size_t i = 0; i < perFrame_.size(); ++i) perFrame_[i]();
         for (std::size_t i = 0; i < triggers_.size(); ++i) {
-            if (triggers_[i].fired || !triggers_[i].condition()) continue;
-            triggers_[i].fired = true;
-            at(now() + triggers_[i].delay, triggers_[i].action);
+            Trigger& t = triggers_[i];
+            if (t.fired || !t.condition()) continue;
+            t.fired = true;
+            at(now() + t.delay, t.action);
         }
     }
 }
