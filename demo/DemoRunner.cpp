@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/SvgWriter.h"
 
 DemoRunner::DemoRunner(const DemoOptions& options)
     : options_(options), ownedEngine_(std::make_unique<platform::Engine>()), engine_(ownedEngine_.get()) {
+    // A run plays the same whatever ran before it in this process (tests run many levels in one).
+    platform::Random::initState(platform::Random::kDefaultSeed);
     if (!options_.quiet) timeline_.setEcho(stdout);
     logSink_ = platform::Log::addSink([this](platform::LogLevel level, std::string_view text) {
         // After the run nothing is played any more: a warning then is something not done (a failed final save).

@@ -179,3 +179,15 @@ TEST(DemoRunner, APictureThatCannotBeWrittenNamesTheFileAndTheReasonAndFailsTheR
     for (const auto& entry : std::filesystem::directory_iterator(data.path()))  // no temporary file left behind
         EXPECT_EQ(entry.path().filename(), platform::Preferences::fileName);
 }
+
+TEST(DemoRunner, ALevelPlaysTheSameWhateverRanBeforeItInTheProcess) {
+    auto play = [](const char* name) {
+        platform::TempDataDirectory data;
+        DemoRunner runner(quiet());
+        EXPECT_EQ(runDemoLevel(*findDemoLevel(name), runner), 0) << name;
+        return texts(runner.timeline());
+    };
+    const std::vector<std::string> first = play("arena");
+    play("menu");  // draws from the shared random generator: voice lines at random intervals
+    EXPECT_EQ(play("arena"), first);
+}
