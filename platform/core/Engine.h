@@ -41,8 +41,9 @@ constexpr bool callbackListsFollowTheirSlots() {
     return true;
 }
 }  // namespace detail
-static_assert(detail::callbackListsFollowTheirSlots(),
-              "kCallbackLists needs one entry per ListSlot, in ListSlot order, each list but the first with its callback");
+static_assert(
+    detail::callbackListsFollowTheirSlots(),
+    "kCallbackLists needs one entry per ListSlot, in ListSlot order, each list but the first with its callback");
 
 /// The headless engine: owns objects, runs the frame in a fixed order, steps routines and services.
 /// One engine exists at a time; Engine::current() reaches it.
@@ -206,7 +207,7 @@ private:
     // By ListSlot: every component, then the components whose class overrides each walked callback, all in
     // creation order.
     std::array<HoledList<Component*>, kListSlotCount> lists_;
-    std::vector<Component*> pendingCreate_;  // added, creation step not run yet
+    std::vector<Component*> pendingCreate_;   // added, creation step not run yet
     std::vector<Transform*> activationKids_;  // children snapshots of the activation walks in progress
     std::vector<Transform*> destroyKids_;     // and of the destructions in progress
     std::vector<Ref<Component>> startQueue_;

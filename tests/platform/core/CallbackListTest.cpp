@@ -375,9 +375,10 @@ TEST_P(EveryList, ADestroyedComponentLeavesItsListAtReclaimAndTheRestAreStillWal
     step(1, engine.timeState().fixedDeltaTime);
     for (Counts* p : parts) {
         EXPECT_EQ(entriesOf(p), 1) << "a component is not on the " << probe->name << " list once";
-        EXPECT_EQ(p->walked, walked ? 1 : 0) << "the " << probe->name
-                                    << " list is not walked once a frame: is its bit marked in Component::overriddenBy "
-                                       "and its walk called at its stage?";
+        EXPECT_EQ(p->walked, walked ? 1 : 0)
+            << "the " << probe->name
+            << " list is not walked once a frame: is its bit marked in Component::overriddenBy "
+               "and its walk called at its stage?";
     }
     // Most of them go, so the list has more holes than entries unless it closes them.
     std::vector<const void*> gone;

@@ -35,7 +35,8 @@ protected:
 }  // namespace
 
 TEST_F(DestroyAllocation, AFrameThatDestroysATreeAllocatesNothing) {
-    if (!AllocationCounter::available()) GTEST_SKIP() << "the sanitizer owns malloc in this build, so allocations are not counted";
+    if (!AllocationCounter::available())
+        GTEST_SKIP() << "the sanitizer owns malloc in this build, so allocations are not counted";
     std::vector<GameObject*> trees;
     for (int i = 0; i < 8; ++i) trees.push_back(&tree());
     step();
