@@ -74,6 +74,12 @@ std::string DemoCommandLine::helpText() {
             if (l.*drawn) names += (names.empty() ? "" : ", ") + l.name;
         return names;
     };
+    // Up to which frame length each story plays whole, as each level says.
+    std::string whole;
+    for (auto& l : demoLevels()) whole += (whole.empty() ? "" : ", ") + l.name + " " + number(l.wholeStoryUpToDt) + " s";
+    out += "Each level plays its whole story with frames (--dt) up to: " + whole +
+           ".\nWith longer frames the game's rules may not allow a step; a \"warning: script step\" line of the\n"
+           "timeline then names it, and the run still exits 0.\n";
     out += "\noptions:\n"
            "  --seconds N      simulated seconds to run, from 0 to " + number(kMaxSeconds) +
            " (default: the level's own length)\n"

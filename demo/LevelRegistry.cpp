@@ -18,9 +18,15 @@ const DemoLevel* findDemoLevel(const std::string& name) {
     return nullptr;
 }
 
+float levelSeconds(const DemoLevel& level, const std::string& variant) {
+    for (const auto& [name, seconds] : level.variantSeconds)
+        if (name == variant) return seconds;
+    return level.defaultSeconds;
+}
+
 int runDemoLevel(const DemoLevel& level, DemoRunner& runner) {
     if (!level.setup(runner)) return 2;
-    float seconds = runner.options().seconds >= 0 ? runner.options().seconds : level.defaultSeconds;
+    float seconds = runner.options().seconds >= 0 ? runner.options().seconds : levelSeconds(level, runner.options().variant);
     runner.run(seconds);
     if (level.finish) level.finish(runner);
     return runner.exitCode();

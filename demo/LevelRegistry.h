@@ -20,6 +20,11 @@ struct DemoLevel {
     std::string description;
     float defaultSeconds;
     std::vector<std::string> variants;
+    /// A variant's own length where its story is shorter than the level's.
+    std::vector<std::pair<std::string, float>> variantSeconds;
+    /// The longest frame (--dt) at which every run of the level plays its whole story; at longer frames the
+    /// game's rules let some step not happen, and the timeline says which in a warning line.
+    float wholeStoryUpToDt = 0.1f;
     /// Which pictures the level can write (--svg, --side-svg).
     bool topPicture = false;
     bool sidePicture = false;
@@ -32,6 +37,9 @@ struct DemoLevel {
     /// For each run, plain and variants: a level that names none for a run fails the steady-allocation test.
     std::vector<SteadyPlay> steadyPlay;
 };
+
+/// The length of a run of `level` with `variant` ("" for the plain run) when --seconds is not given.
+float levelSeconds(const DemoLevel& level, const std::string& variant);
 
 /// The demo levels, in build-list order; the first is the default.
 const std::vector<DemoLevel>& demoLevels();

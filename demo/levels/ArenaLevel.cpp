@@ -18,6 +18,7 @@
 #include "ExtraScript/SlowMotionController.h"
 #include "LevelPicture.h"
 #include "levels/Levels.h"
+#include "levels/StoryScript.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/LayerMask.h"
@@ -231,28 +232,49 @@ void build(Engine& e, Arena& a) {
 std::string objectName(const Ref<Transform>& t) { return t ? t->gameObject().name() : std::string("none"); }
 
 void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
-    auto press = [&run](float t, const char* key, const char* what) {
-        run.at(t, [&run, key, what] {
+    // The road waits for the game where a step needs it: at long frames the player may stop out of reach or
+    // short of the spot, and a press then would claim a grab or a finisher that cannot happen.
+    StoryScript road(run);
+    auto always = [] { return true; };
+    auto press = [&run](const char* key, const char* what) {
+        return [&run, key, what] {
             run.note(std::string("input: press ") + key + " (" + what + ")");
             Input::tapKey(key);
-        });
+        };
     };
-    auto walk = [&run](float t, float vertical, const char* what) {
-        run.at(t, [&run, vertical, what] {
+    auto walk = [&run](float vertical, const char* what) {
+        return [&run, vertical, what] {
             run.note(std::string("input: ") + what);
             Input::setAxis("Vertical", vertical);
-        });
+        };
     };
-    walk(0.3f, 1.0f, "walk toward Enemy A");
-    walk(0.8f, 0.0f, "stop");
-    press(1.0f, "F", "grab");
-    walk(1.6f, 1.0f, "carry the enemy toward the finisher spot");
-    walk(3.25f, 0.0f, "stop in the spot");
-    press(3.6f, "E", "finisher");
-    auto finisherOver = [a, seen = std::make_shared<bool>(false)] {
+    auto inReach = [a] {
+        if (!a->player || !a->grapple || !a->finder || !a->finder->currentTarget ||
+            a->finder->currentTarget->gameObject().name() != "Enemy A")
+            return false;
+        return Vector3::distance(a->player->transform().position(), a->finder->currentTarget->position()) <=
+               a->grapple->grappleRange;
+    };
+    auto carrying = [a] { return a->grapple && a->grapple->IsGrappling(); };
+    road.step({"walk toward Enemy A", 0.3f, 2.0f, always, walk(1.0f, "walk toward Enemy A"), ""});
+    road.step({"stop", 0.8f, 2.5f, always, walk(0.0f, "stop"), ""});
+    road.step({"press F (grab)", 1.0f, 3.0f, inReach, press("F", "grab"),
+               "the player stopped out of the grab's reach of Enemy A"});
+    road.step({"carry the enemy toward the finisher spot", 1.6f, 4.0f, carrying,
+               walk(1.0f, "carry the enemy toward the finisher spot"), "the grab did not take Enemy A"});
+    road.step({"stop in the spot", 3.25f, 6.0f, [a] { return a->spot && a->spot->isPlayerInside(); },
+               walk(0.0f, "stop in the spot"), "the player did not reach the finisher spot",
+               [a] { return !a->spot; }});
+    road.step({"press E (finisher)", 3.6f, 7.0f, [a] { return a->highlight && a->highlight->enabled(); },
+               press("E", "finisher"), "the spot does not offer the finisher (its highlight stays off)"});
+    struct Finish {
+        bool seen = false;  // the spot was busy with the finisher
+    };
+    auto finish = std::make_shared<Finish>();
+    auto finisherOver = [a, finish] {
         if (!a->spot) return false;
-        if (a->spot->isBusyNow()) *seen = true;
-        return *seen && !a->spot->isBusyNow();
+        if (a->spot->isBusyNow()) finish->seen = true;
+        return finish->seen && !a->spot->isBusyNow();
     };
     run.when(finisherOver, 0.4f, [&run] {
         run.note("input: walk back out of the spot");
@@ -281,8 +303,12 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
         if (a->grapple->IsGrappling()) *seen = true;
         return *seen && !a->grapple->IsGrappling();
     };
-    // The finished enemy goes down the moment it is let go, before its own brain wakes up again.
-    a->enemies[0]->getComponent<GrappleReceiver>()->OnExitGrapple.addListener(defeat(0, "goes down (finished)"));
+    // The finished enemy goes down the moment it is let go, before its own brain wakes up again; one let go
+    // without the finisher is not finished.
+    a->enemies[0]->getComponent<GrappleReceiver>()->OnExitGrapple.addListener(
+        [a, finish, down = defeat(0, "goes down (finished)")] {
+            if (finish->seen && a->spot && !a->spot->isBusyNow()) down();
+        });
     run.when(released, 3.5f, defeat(1, "is beaten"));
     run.when(released, 5.5f, defeat(2, "is beaten"));
     a->counter->onAllEnemiesDefeated.addListener([&run] { run.note("counter: all enemies finished (event raised)"); });
@@ -385,6 +411,7 @@ DemoLevel arenaLevel() {
     level.name = "arena";
     level.description = "grab an enemy, carry it to a wall finisher spot and finish it while the others take turns attacking";
     level.defaultSeconds = 15.5f;
+    level.wholeStoryUpToDt = 0.25f;
     // Stretches between the lines of the script, a few hundred frames each.
     level.steadyPlay = {{"", {{5.07f, 6.92f}, {9.55f, 10.91f}, {11.73f, 12.22f}, {12.28f, 13.09f}, {14.28f, 15.45f}}, ""}};
     level.topPicture = true;

@@ -14,6 +14,7 @@
 #include "ExtraScript/WireGenerator.h"
 #include "LevelPicture.h"
 #include "levels/Levels.h"
+#include "levels/StoryScript.h"
 #include "platform/app/Application.h"
 #include "platform/app/QualitySettings.h"
 #include "platform/app/SceneManager.h"
@@ -316,6 +317,7 @@ DemoLevel menuLevel() {
         "game shell: remembered quality level, frame-rate cap, music fades, outfits, then a yard with voice lines, "
         "hands on a sword's grips, a turn to face the player, a teleport and a generated wire";
     level.defaultSeconds = 11.0f;
+    level.wholeStoryUpToDt = 0.25f;
     // Stretches between the lines of the script, a few hundred frames each.
     level.steadyPlay = {{"",
                          {{1.02f, 1.94f}, {3.52f, 3.93f}, {4.52f, 4.95f}, {5.47f, 5.87f}, {6.87f, 7.35f}, {8.02f, 8.95f},
@@ -372,11 +374,15 @@ DemoLevel menuLevel() {
             return "music " + state + " (volume " + TextFormat::fixed(v, 2) + ")";
         });
         // Menu.
-        run.at(0.5f, [&s, &run] {
-            if (!s.dropdown) return;
-            run.note("player picks \"90 FPS\" in the dropdown");
-            s.dropdown->setValue(2);
-        });
+        // The FPS manager listens to the dropdown from its first frame: at long frames 0.5 s falls before it.
+        StoryScript pick(run);
+        pick.step({"player picks \"90 FPS\"", 0.5f, 2.0f, [] { return true; },
+                   [&s, &run] {
+                       if (!s.dropdown) return;
+                       run.note("player picks \"90 FPS\" in the dropdown");
+                       s.dropdown->setValue(2);
+                   },
+                   ""});
         run.at(1.0f, [&s, &run] {
             if (s.fpsText && s.displayText)
                 run.note("menu music requested; fps label reads \"" + s.fpsText->text + "\" (the measured rate of " +

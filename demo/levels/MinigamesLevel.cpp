@@ -1,5 +1,7 @@
 // The minigames: the rhythm circles judged Perfect, Good and Miss; a submission hold started by a paired action
 // trigger and escaped by tapping; skills unlocked through buttons and kept in the preferences for the next run.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "ExtraScript/SkillSystem/SkillManager.h"
 #include "ExtraScript/SubmissionEscape.h"
 #include "levels/Levels.h"
+#include "levels/StoryScript.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
@@ -71,6 +74,7 @@ void stateOf(const Animator& a, std::string& out) {
 // Handles: any of these may be destroyed while the level runs, and the script then skips what needs it.
 struct Scene {
     Ref<GameObject> canvas;
+    Ref<CircleRhythmManager> rhythm;
     Ref<AudioSource> music;
     Ref<Text> score;
     Ref<Text> feedback;
@@ -104,6 +108,7 @@ Scene buildScene(Engine& engine) {
     rhythm.feedbackText = &feedback;
     for (int i = 0; i < 5; ++i) rhythm.notes.push_back({1.0f + 0.8f * static_cast<float>(i), {100.0f * i, 0}});
     s.canvas = canvas;
+    s.rhythm = rhythm;
     s.music = music;
     s.score = score;
     s.feedback = feedback;
@@ -168,6 +173,7 @@ DemoLevel minigamesLevel() {
     level.name = "minigames";
     level.description = "rhythm taps judged Perfect/Good/Miss, a submission hold escaped by tapping, skills kept across runs";
     level.defaultSeconds = 11.0f;
+    level.wholeStoryUpToDt = 0.1f;  // at 0.25 s frames the taps cannot fill the escape meter against its drain
     // Stretches between the lines of the script, a few hundred frames each.
     level.steadyPlay = {{"", {{3.25f, 4.47f}, {5.07f, 6.01f}, {8.02f, 8.96f}, {9.02f, 10.46f}, {10.52f, 10.95f}}, ""}};
     level.setup = [](DemoRunner& run) {
@@ -216,7 +222,26 @@ DemoLevel minigamesLevel() {
                       });
 
         // Rhythm taps: early (Good), on time (Perfect), late (Good), far too early (Miss); the fifth is never tapped
-        // and is missed on its own once its window has passed.
+        // and is missed on its own once its window has passed. Each tap waits for a frame in which the music stands
+        // where the tap is meant to land (at long frames the music moves in steps the windows may not hold).
+        enum class Aim { Early, OnTime, Late, FarTooEarly };
+        // -1: that frame has passed; 1: a tap now lands as meant; 0: not yet (or the circle is not up).
+        auto landing = [scene, engine](int note, Aim aim) {
+            if (!scene->rhythm || !scene->music || note >= static_cast<int>(scene->rhythm->notes.size())) return -1;
+            const CircleRhythmManager& r = *scene->rhythm;
+            const float t = scene->music->time();
+            const float noteTime = r.notes[static_cast<std::size_t>(note)].time;
+            const float off = t - noteTime, d = std::fabs(t - noteTime);  // as the manager judges it
+            bool passed = false, lands = false;
+            switch (aim) {
+                case Aim::Early: passed = off >= 0 || d <= r.perfectWindow; lands = !passed && d <= r.goodWindow; break;
+                case Aim::OnTime: passed = off > r.perfectWindow; lands = d <= r.perfectWindow; break;
+                case Aim::Late: passed = off > r.goodWindow; lands = off > 0 && d > r.perfectWindow && !passed; break;
+                case Aim::FarTooEarly: passed = off >= 0 || d <= r.goodWindow; lands = !passed; break;
+            }
+            if (passed) return -1;
+            return lands && circleOf(*engine, note) ? 1 : 0;
+        };
         auto tap = [&run, scene, engine](int note, const char* how) {
             CircleNoteObject* c = circleOf(*engine, note);
             Button* button = c ? c->getComponent<Button>() : nullptr;
@@ -226,23 +251,65 @@ DemoLevel minigamesLevel() {
                 button->click();
             }
         };
-        run.at(0.80f, [tap] { tap(0, "early"); });
-        run.at(1.82f, [tap] { tap(1, "on time"); });
-        run.at(2.85f, [tap] { tap(2, "late"); });
-        run.at(2.95f, [tap] { tap(3, "far too early"); });
+        auto rhythmTap = [&run, engine, landing, tap](float at, int note, Aim aim, const char* how, const char* why) {
+            StoryScript taps(run);
+            taps.step({"tap circle " + std::to_string(note + 1) + " " + how, at, at + 2.0f,
+                       // After the judgement of the circle before it, so each judgement is shown.
+                       [landing, engine, note, aim] { return landing(note, aim) > 0 && (note == 0 || !circleOf(*engine, note - 1)); },
+                       [tap, note, how] { tap(note, how); },
+                       why, [landing, note, aim] { return landing(note, aim) < 0; }});
+        };
+        rhythmTap(0.80f, 0, Aim::Early, "early", "no frame put the music within the Good window before the note");
+        rhythmTap(1.82f, 1, Aim::OnTime, "on time", "no frame put the music within the Perfect window of the note");
+        rhythmTap(2.85f, 2, Aim::Late, "late", "no frame put the music within the Good window after the note");
+        rhythmTap(2.95f, 3, Aim::FarTooEarly, "far too early",
+                  "no frame showed the circle before its Good window opened");
 
-        // The submission: walk into the volume, press E, then tap E against the draining meter.
+        // The submission: walk into the volume, press E, then tap E against the draining meter. A tap is a press
+        // and a release, so taps are at least two frames apart.
         for (int i = 1; i <= 30; ++i) {
             float t = 5.0f + 0.05f * static_cast<float>(i);
             run.at(t, [scene, i] {
                 if (scene->player) scene->player->transform().setPosition({5.0f * static_cast<float>(i) / 30.0f, 1, 0});
             });
         }
-        run.at(6.6f, [&run] {
-            run.note("press E inside the volume");
+        const float tapEvery = std::max(0.1f, 2.0f * run.options().dt);
+        constexpr float kTapsFrom = 7.0f, kEscapeBy = 10.9f;
+        struct Mash {
+            bool on = false;
+            int taps = 0;
+        };
+        auto mash = std::make_shared<Mash>();
+        StoryScript hold(run);
+        hold.step({"press E inside the volume", 6.6f, 8.0f, [scene] { return scene->trigger && scene->trigger->HasPlayer(); },
+                   [&run] {
+                       run.note("press E inside the volume");
+                       Input::tapKey("E");
+                   },
+                   "the player is not inside the submission volume"});
+        hold.step({"tap E against the draining meter", kTapsFrom, 9.0f,
+                   [scene] { return scene->escape && scene->escape->active; },
+                   [mash] {
+                       mash->on = true;
+                       mash->taps = 1;
+                       Input::tapKey("E");
+                   },
+                   "the hold did not start"});
+        hold.step({"escape the hold", kTapsFrom, kEscapeBy, [scene] { return scene->escape && scene->escape->Completed(); },
+                   [mash] { mash->on = false; },
+                   "taps one every " + TextFormat::number(tapEvery) + " s did not fill the meter against its drain by " +
+                       TextFormat::number(kEscapeBy) + " s"});
+        run.everyFrame([&run, scene, mash, tapEvery] {
+            if (!mash->on) return;
+            const float next = run.now() + run.options().dt + 1e-5f;
+            if (!scene->escape || scene->escape->Completed() || next > kEscapeBy) {
+                mash->on = false;
+                return;
+            }
+            if (next < kTapsFrom + tapEvery * static_cast<float>(mash->taps)) return;
+            ++mash->taps;
             Input::tapKey("E");
         });
-        for (int i = 0; i < 11; ++i) run.at(7.0f + 0.1f * static_cast<float>(i), [] { Input::tapKey("E"); });
         run.at(7.55f, [&run] {
             std::string labels;
             for (auto& l : GuiLabels::current()) labels += (labels.empty() ? "" : " | ") + l.text;

@@ -1,4 +1,5 @@
 #include "levels/RopeCourse.h"
+#include "levels/StoryScript.h"
 
 #include <cmath>
 #include <memory>
@@ -128,38 +129,74 @@ float addRopeCourse(DemoRunner& run, platform::GameObject& player, const Vector3
         Input::setAxis("Vertical", 1);
         run.note("rope course: player walks north into RopeA's volume");
     });
-    run.at(t0 + 1.0f, [&run] {
-        Input::setAxis("Vertical", 0);
-        Input::setAxis("Horizontal", 1);
-        run.note("input: stick right (toward RopeA's far end)");
-    });
-    run.at(t0 + 4.2f, [&run] {
-        Input::setAxis("Horizontal", -1);
-        run.note("input: stick left (turn back)");
-    });
-    run.at(t0 + 4.7f, [&run] {
-        Input::tapButton("Jump");
-        run.note("input: Jump (stick still left)");
-    });
-    run.at(t0 + 4.72f, [] { Input::setAxis("Horizontal", 0); });
-    run.at(t0 + 5.4f, [&run] {
-        Input::setAxis("Vertical", 1);
-        run.note("rope course: player walks north into RopeB's volume");
-    });
-    run.at(t0 + 7.0f, [&run] {
-        Input::setAxis("Vertical", 0);
-        Input::setAxis("Horizontal", 1);
-        run.note("input: stick right along RopeB");
-    });
-    run.at(t0 + 8.2f, [&run, riderSlot] {
-        const Ref<RopeController>& rider = *riderSlot;
-        Input::setAxis("Horizontal", 0);
-        if (!rider) return;
-        run.note("scene binding: ForceExitRope");
-        rider->callOperation("ForceExitRope");
-    });
+    // Each step waits for the ride it steers: at long frames the player may reach a rope, its end or the ground
+    // later than the script's time, and a step then would claim a ride that did not happen.
+    StoryScript course(run);
+    const Ref<SplineRope> ropeA = record->ropes[0], ropeB = record->ropes[1];
+    auto on = [riderSlot](const Ref<SplineRope>& rope) {
+        return [riderSlot, rope] {
+            const Ref<RopeController>& rider = *riderSlot;
+            return rider && rope && rider->rope() == rope.get();
+        };
+    };
+    auto ridingOn = [riderSlot](const Ref<SplineRope>& rope) {
+        return [riderSlot, rope] {
+            const Ref<RopeController>& rider = *riderSlot;
+            return rider && rope && rider->rope() == rope.get() && rider->isOnRope();
+        };
+    };
+    course.step({"stick right (toward RopeA's far end)", t0 + 1.0f, t0 + 3.0f, on(ropeA),
+                 [&run] {
+                     Input::setAxis("Vertical", 0);
+                     Input::setAxis("Horizontal", 1);
+                     run.note("input: stick right (toward RopeA's far end)");
+                 },
+                 "the player did not mount RopeA"});
+    course.step({"stick left (turn back)", t0 + 4.2f, t0 + 7.0f,
+                 [riderSlot, ridingA = ridingOn(ropeA)] {
+                     const Ref<RopeController>& rider = *riderSlot;
+                     return ridingA() && rider->distanceAlongRope() >= rider->mountedRopeLength();
+                 },
+                 [&run] {
+                     Input::setAxis("Horizontal", -1);
+                     run.note("input: stick left (turn back)");
+                 },
+                 "the ride did not reach RopeA's far end", [ridingA = ridingOn(ropeA)] { return !ridingA(); }});
+    // The stick is let go 0.02 s after the jump was due: at 30 frames a second and longer that is the jump's own
+    // frame, and the jump then pushes off with the stick centred.
+    const float release = t0 + 4.72f;
+    course.step({"Jump", t0 + 4.7f, t0 + 7.5f, ridingOn(ropeA),
+                 [&run, release] {
+                     Input::tapButton("Jump");
+                     run.note(run.noteTime() + 1e-5f >= release ? "input: Jump (the stick centred in this frame)"
+                                                                : "input: Jump (stick still left)");
+                 },
+                 "the player was not riding RopeA"});
+    run.at(release, [] { Input::setAxis("Horizontal", 0); });
+    course.step({"walk north into RopeB's volume", t0 + 5.4f, t0 + 8.0f,
+                 [riderSlot] { return *riderSlot && !(*riderSlot)->rope(); },
+                 [&run] {
+                     Input::setAxis("Vertical", 1);
+                     run.note("rope course: player walks north into RopeB's volume");
+                 },
+                 "the player did not come off RopeA"});
+    course.step({"stick right along RopeB", t0 + 7.0f, t0 + 8.8f, on(ropeB),
+                 [&run] {
+                     Input::setAxis("Vertical", 0);
+                     Input::setAxis("Horizontal", 1);
+                     run.note("input: stick right along RopeB");
+                 },
+                 "the player did not mount RopeB"});
+    course.step({"ForceExitRope", t0 + 8.2f, t0 + 9.0f, on(ropeB),
+                 [&run, riderSlot] {
+                     const Ref<RopeController>& rider = *riderSlot;
+                     Input::setAxis("Horizontal", 0);
+                     run.note("scene binding: ForceExitRope");
+                     rider->callOperation("ForceExitRope");
+                 },
+                 "the player was not on RopeB"});
     const float end = t0 + 9.2f;
-    run.at(end, [&run] { run.note("rope course: done"); });
+    course.step({"rope course: done", end, end + 1.0f, [] { return true; }, [&run] { run.note("rope course: done"); }, ""});
 
     // Timeline lines from the controller's state.
     struct Watch {

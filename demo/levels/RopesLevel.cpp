@@ -13,6 +13,7 @@ DemoLevel ropesLevel() {
     level.name = "ropes";
     level.description = "walk onto a spline rope, ride it both ways and jump off; a second rope left by ForceExitRope";
     level.defaultSeconds = kLevelSeconds;
+    level.wholeStoryUpToDt = 0.25f;
     // Stretches between the lines of the script, a few hundred frames each.
     level.steadyPlay = {{"",
                          {{2.53f, 3.24f}, {3.30f, 3.99f}, {4.05f, 4.66f}, {5.92f, 6.66f}, {8.03f, 8.66f}, {8.72f, 9.66f},

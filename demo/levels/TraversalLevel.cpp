@@ -14,6 +14,7 @@
 #include "PathRecorder.h"
 #include "levels/Levels.h"
 #include "levels/RopeCourse.h"
+#include "levels/StoryScript.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -302,7 +303,8 @@ void writePicture(DemoRunner& run, const TraversalState& s, const std::string& f
     auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
     using Mark = LevelPicture::Entry::Mark;
     using Ink = LevelPicture::Ink;
-    const std::string variant = s.cancelled ? ", variant cancel" : "";
+    // The headless character has no gravity of its own: after the cancel the player stays where the pull stopped.
+    const std::string variant = s.cancelled ? ", variant cancel (no gravity: hangs)" : "";
     LevelPicture picture(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f,
                          16.0f,
                          "traversal" + variant + (side ? ", side view (z right, y up)" : ", top view (x right, z up)"));
@@ -360,6 +362,7 @@ DemoLevel traversalLevel() {
     level.name = "traversal";
     level.description = "aim at ledges and points, grapple up to a ledge and across to a wall, then ride two spline ropes";
     level.defaultSeconds = 16.5f;
+    level.wholeStoryUpToDt = 0.25f;
     // Stretches between the lines of the script, a few hundred frames each.
     level.steadyPlay = {
         {"", {{4.77f, 6.61f}, {9.03f, 9.74f}, {9.80f, 10.49f}, {10.55f, 11.16f}, {12.42f, 13.16f}, {15.22f, 16.16f}}, ""},
@@ -367,6 +370,9 @@ DemoLevel traversalLevel() {
     level.topPicture = true;
     level.sidePicture = true;
     level.variants = {"cancel"};
+    // The cancel's story ends with the pull: the player then hangs where it stopped (the headless character has
+    // no gravity of its own), so the run ends soon after.
+    level.variantSeconds = {{"cancel", 3.0f}};
     auto state = std::make_shared<TraversalState>();
     level.setup = [state](DemoRunner& run) {
         const std::string& variant = run.options().variant;
@@ -393,31 +399,41 @@ DemoLevel traversalLevel() {
         });
         run.note(std::string("traversal level built") + (variant.empty() ? "" : " (variant " + variant + ")"));
 
-        run.at(0.5f, [s, &run] {
-            run.note("aim moves to the high ledge");
-            aimAt(*s, {0, 7, 17});
-        });
-        run.at(1.0f, [s, &run] {
+        // Each key waits for what it needs: a point under the reticle, a pull to cancel, the first pull over.
+        StoryScript grapples(run);
+        const Ref<GrappleAuto> g = s->player.grapple;
+        auto stops = std::make_shared<int>(0);
+        if (g) g->OnGrappleStop.addListener([stops] { ++*stops; });
+        auto pointed = [g] { return g && g->HoverCollider() && !g->IsGrappling(); };
+        auto keyG = [s, &run] {
             run.note(keyNote("G", s->player.root));
             Input::tapKey("G");
-        });
+        };
+        grapples.step({"aim moves to the high ledge", 0.5f, 2.0f, [] { return true; },
+                       [s, &run] {
+                           run.note("aim moves to the high ledge");
+                           aimAt(*s, {0, 7, 17});
+                       },
+                       ""});
+        grapples.step({"key G at the high ledge", 1.0f, 1.5f, pointed, keyG, "the aim found no grapple point"});
         if (variant == "cancel") {
             s->cancelled = true;
-            run.at(1.8f, [s, &run] {
-                if (const GameObject* root = s->player.root.get()) s->cancelAt = root->transform().position();
-                run.note("key V (mid-pull)");
-                Input::tapKey("V");
-            });
+            grapples.step({"key V (mid-pull)", 1.8f, 2.4f, [g] { return g && g->IsGrappling(); },
+                           [s, &run] {
+                               if (const GameObject* root = s->player.root.get()) s->cancelAt = root->transform().position();
+                               run.note("key V (mid-pull)");
+                               Input::tapKey("V");
+                           },
+                           "the grapple was not pulling the player"});
             return true;
         }
-        run.at(2.8f, [s, &run] {
-            run.note("aim moves to the wall");
-            aimAt(*s, {0, 9, 42});
-        });
-        run.at(3.2f, [s, &run] {
-            run.note(keyNote("G", s->player.root));
-            Input::tapKey("G");
-        });
+        grapples.step({"aim moves to the wall", 2.8f, 6.0f, [stops] { return *stops >= 1; },
+                       [s, &run] {
+                           run.note("aim moves to the wall");
+                           aimAt(*s, {0, 9, 42});
+                       },
+                       "the grapple to the high ledge did not end"});
+        grapples.step({"key G at the wall", 3.2f, 6.5f, pointed, keyG, "the aim found no grapple point"});
         // Then down to the rope course at the west end of the level.
         s->ropes = true;
         addRopeCourse(run, *s->player.root, {-14, 0, 20}, kCourseStart);  // built just above, still there

@@ -1,5 +1,5 @@
 // The levels that draw the player's path keep it only for a picture, and a long run keeps no more of it than
-// the scripted part did.
+// the scripted part did. Every level that counts the points it keeps is checked, so a new one is too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,36 +15,36 @@ struct Kept {
     bool pictureWritten;
 };
 
-Kept play(const std::string& name, float seconds, const std::filesystem::path& picture) {
-    const DemoLevel* level = findDemoLevel(name);
-    EXPECT_NE(level, nullptr);
+// Its top picture when it draws one, else its side picture; no picture for an empty path.
+Kept play(const DemoLevel& level, float seconds, const std::filesystem::path& picture) {
     DemoOptions options;
     options.quiet = true;
     options.dt = 0.1f;
     options.seconds = seconds;
-    options.svgPath = picture.string();
+    (level.topPicture ? options.svgPath : options.sideSvgPath) = picture.string();
     DemoRunner runner(options);
-    EXPECT_EQ(runDemoLevel(*level, runner), 0);
-    return {level->keptPathPoints(runner), !picture.empty() && std::filesystem::exists(picture)};
+    EXPECT_EQ(runDemoLevel(level, runner), 0);
+    return {level.keptPathPoints(runner), !picture.empty() && std::filesystem::exists(picture)};
 }
 }  // namespace
 
-TEST(PathMemory, TraversalAndRopesKeepABoundedPathAndOnlyForAPicture) {
+TEST(PathMemory, EveryLevelThatKeepsAPathKeepsItBoundedAndOnlyForAPicture) {
     platform::TempDataDirectory data;
-    for (const char* name : {"traversal", "ropes"}) {
-        SCOPED_TRACE(name);
-        const float scripted = findDemoLevel(name)->defaultSeconds;
-        const Kept shortRun = play(name, scripted, data.path() / "short.svg");
+    for (const DemoLevel& level : demoLevels()) {
+        if (!level.keptPathPoints) continue;
+        SCOPED_TRACE(level.name);
+        ASSERT_TRUE(level.topPicture || level.sidePicture) << "a level that keeps a path draws a picture of it";
+        const Kept shortRun = play(level, level.defaultSeconds, data.path() / "short.svg");
         EXPECT_TRUE(shortRun.pictureWritten);
         EXPECT_GT(shortRun.points, 10u);
         // The 5,400 frames after a minute add a point only per few centimetres the player still creeps, where a
         // point a frame would add 5,400.
-        const Kept settled = play(name, 60.0f, data.path() / "settled.svg");
-        const Kept longRun = play(name, 600.0f, data.path() / "long.svg");
+        const Kept settled = play(level, 60.0f, data.path() / "settled.svg");
+        const Kept longRun = play(level, 600.0f, data.path() / "long.svg");
         EXPECT_TRUE(longRun.pictureWritten);
         EXPECT_LT(longRun.points, settled.points + 100);
         EXPECT_LE(longRun.points, PathRecorder::kMaxPoints);
-        EXPECT_EQ(play(name, 600.0f, {}).points, 0u);
+        EXPECT_EQ(play(level, 600.0f, {}).points, 0u);
     }
 }
 
