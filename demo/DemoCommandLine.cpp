@@ -41,6 +41,23 @@ std::string number(double v) {
     return s;
 }
 
+// What an option that takes a value needs, or null for the others.
+const char* valueNeeded(const std::string& option) {
+    if (option == "--seconds") return "a number of seconds";
+    if (option == "--dt") return "a frame length";
+    if (option == "--variant") return "a variant name";
+    if (option == "--svg" || option == "--side-svg") return "a file name";
+    return nullptr;
+}
+
+bool isOption(const std::string& word) { return valueNeeded(word) || word == "--quiet" || word == "--help" || word == "-h"; }
+
+// Where the value of a "--name=value" word starts, or npos for any other word.
+std::size_t attachedValue(const std::string& word) {
+    const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+    return equals == std::string::npos ? equals : equals + 1;
+}
+
 DemoCommandLine failure(std::string error) {
     DemoCommandLine c;
     c.action = DemoCommandLine::Action::Error;
@@ -89,7 +106,9 @@ std::string DemoCommandLine::helpText() {
            "  --svg FILE       write a top-down picture of the level (" + picturesOf(&DemoLevel::topPicture) + ")\n"
            "  --side-svg FILE  write a side picture of the level (" + picturesOf(&DemoLevel::sidePicture) + ")\n"
            "  --quiet          print nothing but errors\n"
-           "  --help           this text\n"
+           "  -h, --help       this text\n"
+           "An option's value may also follow an equals sign (--seconds=5). A value is never one of the options: a\n"
+           "file named like one is given as ./--quiet.\n"
            "\nenvironment:\n"
            "  MELEE_DATA_DIR          data directory of the stored preferences; when it is unset or empty:\n"
            "                          $XDG_DATA_HOME/melee-game if XDG_DATA_HOME is an absolute path, else\n"
@@ -100,7 +119,8 @@ std::string DemoCommandLine::helpText() {
            "\nErrors and warnings about what could not be done go to standard error, also with --quiet.\n"
            "Exit status: 0 when the run did all it was asked; 1 when something asked for could not be done (a picture\n"
            "not written, the preferences not saved at the end, the timeline or this text not written to standard\n"
-           "output); 2 for a command line that cannot run.\n";
+           "output); 2 for a command line that cannot run. A reader of standard output that goes away (demo | head)\n"
+           "does not stop the run: it plays to its end, writes its pictures and saves, then ends by SIGPIPE.\n";
     return out;
 }
 
@@ -109,10 +129,18 @@ DemoCommandLine DemoCommandLine::parse(const std::vector<std::string>& args) {
     std::optional<std::string> levelName;
     bool variantGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool takesValue = a == "--seconds" || a == "--dt" || a == "--variant" || a == "--svg" || a == "--side-svg";
-        if (takesValue && i + 1 >= args.size()) return failure(a + " needs a value");
-        const std::string value = takesValue ? args[++i] : std::string();
+        // "--name=value" is the same as "--name value".
+        const std::size_t from = attachedValue(args[i]);
+        const bool attached = from != std::string::npos;
+        const std::string a = attached ? args[i].substr(0, from - 1) : args[i];
+        const char* const needs = valueNeeded(a);
+        if (!needs && attached && isOption(a)) return failure(a + " takes no value");
+        if (needs && !attached && i + 1 >= args.size()) return failure(a + " needs a value");
+        const std::string value = !needs ? std::string() : attached ? args[i].substr(from) : args[++i];
+        // A forgotten value must not swallow the next option; a file of such a name is still ./--quiet.
+        const std::size_t valueFrom = attachedValue(value);
+        if (needs && isOption(valueFrom == std::string::npos ? value : value.substr(0, valueFrom - 1)))
+            return failure(a + " needs " + needs + ", not the option '" + value + "'");
         if (a == "--help" || a == "-h") {
             c.action = Action::Help;
             return c;
@@ -136,8 +164,8 @@ DemoCommandLine DemoCommandLine::parse(const std::vector<std::string>& args) {
             (a == "--svg" ? c.options.svgPath : c.options.sideSvgPath) = value;
         } else if (a == "--quiet") {
             c.options.quiet = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return failure("unknown option '" + a + "' (see --help)");
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return failure("unknown option '" + args[i] + "' (see --help)");
         } else if (!levelName) {
             levelName = a;
         } else {

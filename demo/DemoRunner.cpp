@@ -1,14 +1,19 @@
 #include "DemoRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/SvgWriter.h"
 
 DemoRunner::DemoRunner(const DemoOptions& options)
     : options_(options), ownedEngine_(std::make_unique<platform::Engine>()), engine_(ownedEngine_.get()) {
+    // A run plays the same whatever ran before it in this process (tests run many levels in one).
+    platform::Random::initState(platform::Random::kDefaultSeed);
     if (!options_.quiet) timeline_.setEcho(stdout);
     logSink_ = platform::Log::addSink([this](platform::LogLevel level, std::string_view text) {
         // After the run nothing is played any more: a warning then is something not done (a failed final save).
@@ -33,7 +38,8 @@ void DemoRunner::close() {
     ownedEngine_.reset();
     engine_ = nullptr;
     // Last, after the teardown's own lines: a timeline that did not reach its reader is a run not done.
-    if (const std::string why = timeline_.echoFailure(); !why.empty()) fail("could not write the timeline: " + why);
+    if (const int error = timeline_.echoError(); error == EPIPE) readerGone_ = true;
+    else if (error) fail("could not write the timeline: " + std::string(std::strerror(error)));
     // Switched on for a picture; a run that never wrote it must not leave every later engine recording.
     platform::DebugDraw::setKeepHistory(false);
     platform::DebugDraw::setEnabled(false);
@@ -99,20 +105,22 @@ void DemoRunner::run(float seconds) {
         // Actions due by the end of the coming frame are applied before it, as input for that frame.
         float next = now() + dt;
         actionTime_ = next;
-        for (auto& a : actions_) {
+        for (std::size_t i = 0; i < actions_.size(); ++i) {
+            Action& a = actions_[i];
             if (a.done || a.time > next + 1e-5f) continue;
             a.done = true;
             a.fn();
         }
         actionTime_ = -1;
         engine_->frame(dt);
-        for (auto& p : probes_)
-            if (auto line = p()) timeline_.event(now(), std::move(*line));
-        for (auto& f : perFrame_) f();
+        for (std::size_t i = 0; i < probes_.size(); ++i)
+            if (auto line = probes_[i]()) timeline_.event(now(), std::move(*line));
+        for (std::size_t i = 0; i < perFrame_.size(); ++i) perFrame_[i]();
         for (std::size_t i = 0; i < triggers_.size(); ++i) {
-            if (triggers_[i].fired || !triggers_[i].condition()) continue;
-            triggers_[i].fired = true;
-            at(now() + triggers_[i].delay, triggers_[i].action);
+            Trigger& t = triggers_[i];
+            if (t.fired || !t.condition()) continue;
+            t.fired = true;
+            at(now() + t.delay, t.action);
         }
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct DemoOptions {
 };
 
 /// Runs a level headless: scripted actions at simulated times, watches that turn state changes into timeline lines.
+/// What it runs may add actions, triggers, probes and per-frame functions; they run from the next frame at the latest.
 class DemoRunner {
 public:
     explicit DemoRunner(const DemoOptions& options);
@@ -87,6 +89,9 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
     /// Exit code of the demo program for the run so far: 0, or 1 once something failed.
     int exitCode() const { return failures_.empty() ? 0 : 1; }
+    /// Whether close() found the printed timeline's reader gone (a closed pipe): the run's work is done all the
+    /// same, so that alone is no failure; the program then ends as the standard tools do (by SIGPIPE).
+    bool readerGone() const { return readerGone_; }
 
 private:
     struct Action {
@@ -104,13 +109,16 @@ private:
         std::function<void()> action;
         bool fired;
     };
-    std::vector<Action> actions_;
-    std::vector<Trigger> triggers_;
-    std::vector<std::function<std::optional<std::string>()>> probes_;
-    std::vector<std::function<void()>> perFrame_;
+    // Anything run from these may add to any of them: a deque keeps every element in place as it grows, so the
+    // function running is never moved, and the walks go by index up to the current end.
+    std::deque<Action> actions_;
+    std::deque<Trigger> triggers_;
+    std::deque<std::function<std::optional<std::string>()>> probes_;
+    std::deque<std::function<void()>> perFrame_;
     int logSink_;
     float actionTime_ = -1;
     bool closing_ = false;
+    bool readerGone_ = false;
     float endTime_ = 0;
     std::vector<std::string> failures_;
 };

@@ -1,20 +1,20 @@
 #include "Timeline.h"
 
 #include <cerrno>
-#include <cstring>
 
 void Timeline::event(float time, std::string text) {
-    if (echo_ && std::fprintf(echo_, "[%8.3f s] %s\n", static_cast<double>(time), text.c_str()) < 0 && !echoError_)
+    // After the first failed write nothing more is tried: the reader may be gone for good.
+    if (echo_ && !echoError_ && std::fprintf(echo_, "[%8.3f s] %s\n", static_cast<double>(time), text.c_str()) < 0)
         echoError_ = errno ? errno : EIO;
     lines_.push_back({time, std::move(text)});
 }
 
-std::string Timeline::flushFailure(std::FILE* out, int firstError) {
+int Timeline::flushError(std::FILE* out, int firstError) {
     errno = 0;
     const bool flushed = std::fflush(out) == 0;
-    const int flushError = errno;
-    if (flushed && !std::ferror(out) && !firstError) return {};
-    return std::strerror(firstError ? firstError : (flushError ? flushError : EIO));
+    const int flushErrno = errno;
+    if (flushed && !std::ferror(out) && !firstError) return 0;
+    return firstError ? firstError : (flushErrno ? flushErrno : EIO);
 }
 
 int Timeline::find(const std::string& needle, int from) const {

@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 std::mt19937& gen() {
-    static std::mt19937 g(12345u);
+    static std::mt19937 g(Random::kDefaultSeed);
     return g;
 }
 }  // namespace

@@ -8,6 +8,8 @@ namespace platform {
 /// The engine's one shared random generator (seedable; deterministic for a seed).
 class Random {
 public:
+    /// The seed the generator starts from in a new process.
+    static constexpr std::uint32_t kDefaultSeed = 12345u;
     static void initState(std::uint32_t seed);
     /// Uniform float in [min, max], both ends included.
     static float range(float min, float max);

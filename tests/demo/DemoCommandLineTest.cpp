@@ -78,12 +78,73 @@ TEST(DemoCommandLine, RefusesLevelsVariantsAndPicturesThatDoNotExist) {
     EXPECT_TRUE(menu.options.quiet);
 }
 
+TEST(DemoCommandLine, AValueIsNeverOneOfTheOptions) {
+    const std::vector<BadLine> cases{
+        {{"ropes", "--svg", "--quiet"}, "--svg needs a file name, not the option '--quiet'"},
+        {{"menu", "--side-svg", "--svg", "a.svg"}, "--side-svg needs a file name, not the option '--svg'"},
+        {{"traversal", "--variant", "--quiet"}, "--variant needs a variant name, not the option '--quiet'"},
+        {{"--seconds", "--dt", "0.1"}, "--seconds needs a number of seconds, not the option '--dt'"},
+        {{"--dt", "--help"}, "--dt needs a frame length, not the option '--help'"},
+        {{"--svg", "-h"}, "--svg needs a file name, not the option '-h'"},
+        {{"--svg", "--seconds=5"}, "--svg needs a file name, not the option '--seconds=5'"},
+        {{"--svg=--quiet"}, "--svg needs a file name, not the option '--quiet'"},
+        {{"--svg="}, "--svg needs a file name"},
+        {{"--seconds="}, "--seconds needs a decimal number of seconds from 0 to 1000, not ''"},
+        {{"--dt=0"}, "--dt needs a decimal frame length"},
+        {{"--quiet=yes"}, "--quiet takes no value"},
+        {{"--help=me"}, "--help takes no value"},
+        {{"--fast=1"}, "unknown option '--fast=1'"},
+        {{"--svg"}, "--svg needs a value"},
+    };
+    for (const BadLine& c : cases) {
+        const DemoCommandLine line = parse(c.args);
+        EXPECT_EQ(line.action, DemoCommandLine::Action::Error) << c.error;
+        EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+    }
+}
+
+TEST(DemoCommandLine, TakesValuesAfterAnEqualsSignAndFilesNamedLikeOptionsByPath) {
+    struct Good {
+        std::vector<std::string> args;
+        DemoOptions options;
+        std::string level;
+    };
+    auto options = [](float seconds, float dt, std::string svg, std::string side, std::string variant, bool quiet) {
+        DemoOptions o;
+        o.seconds = seconds, o.dt = dt, o.svgPath = std::move(svg), o.sideSvgPath = std::move(side);
+        o.variant = std::move(variant), o.quiet = quiet;
+        return o;
+    };
+    const float d = DemoOptions{}.dt;
+    const std::vector<Good> cases{
+        {{"menu", "--seconds=5", "--dt=0.05", "--svg=top.svg", "--side-svg=a=b.svg"},
+         options(5, 0.05f, "top.svg", "a=b.svg", "", false), "menu"},
+        {{"traversal", "--variant=cancel", "--quiet"}, options(-1, d, "", "", "cancel", true), "traversal"},
+        {{"ropes", "--svg", "./--quiet"}, options(-1, d, "./--quiet", "", "", false), "ropes"},
+        {{"menu", "--svg=./--side-svg", "--side-svg", "./-h"}, options(-1, d, "./--side-svg", "./-h", "", false), "menu"},
+        {{"ropes", "--svg", "-"}, options(-1, d, "-", "", "", false), "ropes"},
+    };
+    for (const Good& c : cases) {
+        const DemoCommandLine line = parse(c.args);
+        ASSERT_EQ(line.action, DemoCommandLine::Action::Run) << line.error;
+        EXPECT_EQ(line.level->name, c.level);
+        EXPECT_FLOAT_EQ(line.options.seconds, c.options.seconds);
+        EXPECT_FLOAT_EQ(line.options.dt, c.options.dt);
+        EXPECT_EQ(line.options.svgPath, c.options.svgPath);
+        EXPECT_EQ(line.options.sideSvgPath, c.options.sideSvgPath);
+        EXPECT_EQ(line.options.variant, c.options.variant);
+        EXPECT_EQ(line.options.quiet, c.options.quiet);
+    }
+    EXPECT_EQ(parse({"-h"}).action, DemoCommandLine::Action::Help);
+}
+
 TEST(DemoCommandLine, HelpNamesTheBoundsAndTheExitCodes) {
     EXPECT_EQ(parse({"arena", "--help"}).action, DemoCommandLine::Action::Help);
     const std::string help = DemoCommandLine::helpText();
     for (const char* part : {"--seconds N      simulated seconds to run, from 0 to 1000",
                              "--dt S           frame length in seconds, from 0.001 to 1", "also with --quiet",
-                             "2 for a command line that cannot run", "  arena        grab an enemy"})
+                             "2 for a command line that cannot run", "  arena        grab an enemy",
+                             "  -h, --help       this text", "(--seconds=5)", "./--quiet"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 

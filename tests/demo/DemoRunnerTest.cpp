@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,7 +44,59 @@ std::vector<std::string> texts(const Timeline& t) {
     return out;
 }
 
+enum class Kind { Action, Trigger, Probe, EveryFrame };
+const char* nameOf(Kind k) {
+    return k == Kind::Action ? "an action" : k == Kind::Trigger ? "a trigger" : k == Kind::Probe ? "a probe" : "a per-frame function";
+}
+
+// The frame a scripted function runs for: the one an action feeds, the one just stepped for the others.
+int frameNow(DemoRunner& run) { return static_cast<int>(std::lround(run.noteTime() / run.options().dt)); }
+
+// Adds `body` to the run as one of the kind; a trigger's body is its condition. A body as small as a pointer or
+// two stays small in its wrapper, so the function is kept inside the runner's own list, not beside it.
+template <class Body>
+void add(DemoRunner& run, Kind kind, Body body) {
+    switch (kind) {
+    case Kind::Action: run.at(run.now(), body); break;
+    case Kind::Trigger: run.when([body] { return body(), false; }, 0, [] {}); break;
+    case Kind::Probe: run.watch([body]() -> std::optional<std::string> { return body(), std::nullopt; }); break;
+    case Kind::EveryFrame: run.everyFrame(body); break;
+    }
+}
+
 }  // namespace
+
+TEST(DemoRunner, WhatRunsMayAddActionsTriggersProbesAndPerFrameFunctionsThatRunByTheNextFrame) {
+    const std::vector<Kind> kinds{Kind::Action, Kind::Trigger, Kind::Probe, Kind::EveryFrame};
+    for (Kind adder : kinds)
+        for (Kind added : kinds) {
+            SCOPED_TRACE(std::string(nameOf(adder)) + " adds " + nameOf(added));
+            platform::TempDataDirectory data;
+            DemoRunner runner(quiet());
+            struct Added {
+                DemoRunner* run;
+                Kind kind;
+                int addedAt = -1;
+                std::vector<int> firstRun = std::vector<int>(16, -1);
+            } state{&runner, added};
+            // Adding must not move the function that adds: it reads its capture again afterwards.
+            add(runner, adder, [s = &state] {
+                const int frame = frameNow(*s->run);
+                if (s->addedAt >= 0) return;
+                for (std::size_t i = 0; i < s->firstRun.size(); ++i)
+                    add(*s->run, s->kind, [s, i] {
+                        if (s->firstRun[i] < 0) s->firstRun[i] = frameNow(*s->run);
+                    });
+                s->addedAt = frame;
+            });
+            runner.run(10 * runner.options().dt);
+            ASSERT_EQ(state.addedAt, 1);
+            for (int ran : state.firstRun) {
+                EXPECT_GE(ran, state.addedAt);
+                EXPECT_LE(ran, state.addedAt + 1);
+            }
+        }
+}
 
 TEST(DemoRunner, LinesFromTheEngineTeardownAreSafeAndItsWarningsFailTheRunOnStandardError) {
     platform::TempDataDirectory data;
@@ -123,4 +178,16 @@ TEST(DemoRunner, APictureThatCannotBeWrittenNamesTheFileAndTheReasonAndFailsTheR
     EXPECT_FALSE(std::filesystem::exists(data.path() / "missing"));
     for (const auto& entry : std::filesystem::directory_iterator(data.path()))  // no temporary file left behind
         EXPECT_EQ(entry.path().filename(), platform::Preferences::fileName);
+}
+
+TEST(DemoRunner, ALevelPlaysTheSameWhateverRanBeforeItInTheProcess) {
+    auto play = [](const char* name) {
+        platform::TempDataDirectory data;
+        DemoRunner runner(quiet());
+        EXPECT_EQ(runDemoLevel(*findDemoLevel(name), runner), 0) << name;
+        return texts(runner.timeline());
+    };
+    const std::vector<std::string> first = play("arena");
+    play("menu");  // draws from the shared random generator: voice lines at random intervals
+    EXPECT_EQ(play("arena"), first);
 }
