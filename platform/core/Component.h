@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +26,11 @@ enum class ComponentCallback : std::uint8_t {
     TriggerExit = 1u << 4,
     IKPass = 1u << 5,
 };
+
+/// The engine's lists of components, each a place in Component::listSlots_: every component first, then one list
+/// per callback walked each frame (kCallbackLists in Engine.h names the callback of each). Count last: it sizes the
+/// places and the engine's lists.
+enum ListSlot : std::size_t { kAllSlot, kUpdateSlot, kPhysicsStepSlot, kGuiPassSlot, kListSlotCount };
 
 /// Base of everything attached to a game object. Callbacks are empty by default; the engine calls them on the
 /// main thread in the frame order. No callback may delete an object directly: destroy() defers reclaiming.
@@ -107,8 +113,13 @@ private:
     bool live_ = false;  // onEnable ran and onDisable has not
     bool started_ = false;
     bool startQueued_ = false;
-    // Places in the engine's component lists (all components, then update, physics-step and GUI-pass lists).
-    std::uint32_t listSlots_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    // Places in the engine's component lists, by ListSlot; none until listed.
+    std::array<std::uint32_t, kListSlotCount> listSlots_ = unlisted();
+    static constexpr std::array<std::uint32_t, kListSlotCount> unlisted() {
+        std::array<std::uint32_t, kListSlotCount> none{};
+        none.fill(UINT32_MAX);
+        return none;
+    }
     // First and last of the running routines it owns (places in the runner's list, chained in list order).
     std::uint32_t firstRoutine_ = UINT32_MAX;
     std::uint32_t lastRoutine_ = UINT32_MAX;

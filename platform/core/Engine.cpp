@@ -23,10 +23,7 @@ Engine::~Engine() {
         if (objects_[i] && !objects_[i]->isDestroyed()) destroyTree(*objects_[i]);
     scheduled_.clear();
     objects_.clear();
-    components_.clear();
-    updateList_.clear();
-    physicsStepList_.clear();
-    guiPassList_.clear();
+    for (auto& list : lists_) list.clear();
     // Services go last, newest first: objects may reach them while they are destroyed.
     while (!services_.empty()) services_.pop_back();
     serviceSlots_.clear();
@@ -58,18 +55,14 @@ void Engine::componentAdded(Component& c) {
         c.markDestroyed();
         return;
     }
-    components_.push(&c, &listSlot<kAllSlot>);
+    lists_[kAllSlot].push(&c, placeIn(kAllSlot));
     if (!c.callbacks_) {
         c.created_ = true;
         return;
     }
     // Lists keep their place for good: a component switched off and on again is stepped where it was.
-    if (c.overrides(ComponentCallback::Update))
-        updateList_.push(&c, &listSlot<kUpdateSlot>);
-    if (c.overrides(ComponentCallback::PhysicsStep))
-        physicsStepList_.push(&c, &listSlot<kPhysicsStepSlot>);
-    if (c.overrides(ComponentCallback::GuiPass))
-        guiPassList_.push(&c, &listSlot<kGuiPassSlot>);
+    for (std::size_t s = kAllSlot + 1; s < kListSlotCount; ++s)
+        if (c.overrides(kCallbackLists[s].callback)) lists_[s].push(&c, placeIn(s));
     pendingCreate_.push_back(&c);
     if (immediateCreation()) flushCreation();
 }
@@ -190,8 +183,14 @@ void Engine::destroyTree(GameObject& go) {
     if (go.isDestroyed()) return;
     go.markDestroyed();
     for (std::size_t i = 0; i < go.components_.size(); ++i) destroyComponent(*go.components_[i]);
-    std::vector<Transform*> kids = go.transform().children();
-    for (Transform* k : kids) destroyTree(k->gameObject());
+    // A snapshot, since a destruction callback may re-parent: on a shared stack that nested calls grow and give
+    // back, so destroying a tree reuses its memory.
+    const auto& children = go.transform().children();
+    const std::size_t from = destroyKids_.size();
+    destroyKids_.insert(destroyKids_.end(), children.begin(), children.end());
+    const std::size_t to = destroyKids_.size();
+    for (std::size_t i = from; i < to; ++i) destroyTree(destroyKids_[i]->gameObject());
+    destroyKids_.resize(from);
     doomed_.push_back(&go);
 }
 
@@ -302,14 +301,16 @@ void Engine::runPhysics() {
     while (physicsAccumulator_ >= step - 1e-6f) {
         physicsAccumulator_ -= step;
         time_.inPhysicsStep = true;
-        forEachLive(physicsStepList_, &Component::onPhysicsStep);
+        walk(kPhysicsStepSlot);
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physicsStep(step);
         time_.inPhysicsStep = false;
         if (physicsAccumulator_ < 0.0f) physicsAccumulator_ = 0.0f;
     }
 }
 
-void Engine::forEachLive(const HoledList<Component*>& list, void (Component::*callback)()) {
+void Engine::walk(ListSlot slot) {
+    const HoledList<Component*>& list = lists_[slot];
+    void (Component::*const callback)() = kCallbackLists[slot].run;
     // Components added during the walk wait for their start step; they join the next walk. By index: adding one
     // may move the list.
     // With thousands of components each one's flags are a cache miss: the next few are fetched ahead.
@@ -322,8 +323,6 @@ void Engine::forEachLive(const HoledList<Component*>& list, void (Component::*ca
         (c->*callback)();
     }
 }
-
-void Engine::runUpdates() { forEachLive(updateList_, &Component::onUpdate); }
 
 void Engine::runScheduledCalls() {
     std::size_t n = scheduled_.size();
@@ -338,13 +337,8 @@ void Engine::runScheduledCalls() {
     std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target.isSet() || !s.target.alive(); });
 }
 
-void Engine::runGui() { forEachLive(guiPassList_, &Component::onGuiPass); }
-
 void Engine::unlist(Component& c) {
-    components_.remove(c, &listSlot<kAllSlot>);
-    updateList_.remove(c, &listSlot<kUpdateSlot>);
-    physicsStepList_.remove(c, &listSlot<kPhysicsStepSlot>);
-    guiPassList_.remove(c, &listSlot<kGuiPassSlot>);
+    for (std::size_t s = 0; s < kListSlotCount; ++s) lists_[s].remove(c, placeIn(s));
 }
 
 void Engine::reclaim() {
@@ -356,11 +350,7 @@ void Engine::reclaim() {
     for (Component* c : reclaimingComponents_) unlist(*c);
     for (GameObject* go : reclaiming_)
         for (auto& c : go->components_) unlist(*c);
-    components_.closeHolesIfSparse(&listSlot<kAllSlot>);
-    updateList_.closeHolesIfSparse(&listSlot<kUpdateSlot>);
-    physicsStepList_.closeHolesIfSparse(
-        &listSlot<kPhysicsStepSlot>);
-    guiPassList_.closeHolesIfSparse(&listSlot<kGuiPassSlot>);
+    for (std::size_t s = 0; s < kListSlotCount; ++s) lists_[s].closeHolesIfSparse(placeIn(s));
     if (!pendingCreate_.empty()) std::erase_if(pendingCreate_, [](Component* c) { return c->isDestroyed(); });
     for (Component* c : reclaimingComponents_) {
         GameObject& go = c->gameObject();
@@ -415,7 +405,7 @@ void Engine::frame(float realDeltaSeconds) {
     stage_ = FrameStage::Physics;
     runPhysics();
     stage_ = FrameStage::Update;
-    runUpdates();
+    walk(kUpdateSlot);
     stage_ = FrameStage::Routines;
     routines_.resumeTimed();
     runScheduledCalls();
@@ -424,7 +414,7 @@ void Engine::frame(float realDeltaSeconds) {
     stage_ = FrameStage::Animation;
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->animationStage(time_.deltaTime);
     stage_ = FrameStage::Gui;
-    runGui();
+    walk(kGuiPassSlot);
     stage_ = FrameStage::EndOfFrame;
     routines_.resumeEndOfFrame();
     reclaim();

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +19,31 @@ namespace platform {
 
 /// Frame stage being run (routines read it to place end-of-frame waits).
 enum class FrameStage { Idle, Begin, Start, Physics, Update, Routines, Tweens, Animation, Gui, EndOfFrame };
+
+/// What each of the engine's component lists holds, indexed by its ListSlot: the components whose class overrides
+/// `callback`, walked with `run` at its frame stage. The first list holds every component and is not walked.
+struct CallbackList {
+    ListSlot slot;
+    ComponentCallback callback;
+    void (Component::*run)();
+};
+inline constexpr CallbackList kCallbackLists[] = {
+    {kAllSlot, ComponentCallback{}, nullptr},
+    {kUpdateSlot, ComponentCallback::Update, &Component::onUpdate},
+    {kPhysicsStepSlot, ComponentCallback::PhysicsStep, &Component::onPhysicsStep},
+    {kGuiPassSlot, ComponentCallback::GuiPass, &Component::onGuiPass},
+};
+namespace detail {
+constexpr bool callbackListsFollowTheirSlots() {
+    if (std::size(kCallbackLists) != kListSlotCount) return false;
+    for (std::size_t i = 0; i < std::size(kCallbackLists); ++i)
+        if (kCallbackLists[i].slot != i || (i != kAllSlot && !kCallbackLists[i].run)) return false;
+    return true;
+}
+}  // namespace detail
+static_assert(
+    detail::callbackListsFollowTheirSlots(),
+    "kCallbackLists needs one entry per ListSlot, in ListSlot order, each list but the first with its callback");
 
 /// The headless engine: owns objects, runs the frame in a fixed order, steps routines and services.
 /// One engine exists at a time; Engine::current() reaches it.
@@ -82,7 +110,7 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_.items()) {
+        for (Component* c : lists_[kAllSlot].items()) {
             if (!c || c->isDestroyed()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -91,7 +119,7 @@ public:
     }
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_.items()) {
+        for (Component* c : lists_[kAllSlot].items()) {
             if (!c || c->isDestroyed()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -102,6 +130,8 @@ public:
     std::vector<GameObject*> rootObjects() const;
     /// Every object in creation order; the slots of reclaimed objects may be empty.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_.items(); }
+    /// One of the component lists, in creation order, with the empty places reclaim left (for tests and tools).
+    const HoledList<Component*>& list(ListSlot slot) const { return lists_[slot]; }
 
     /// The engine's instance of service T, created on first use.
     template <class T>
@@ -150,16 +180,15 @@ private:
     void destroyComponent(Component& c);
     void runStarts();
     void runPhysics();
-    void forEachLive(const HoledList<Component*>& list, void (Component::*callback)());
-    void runUpdates();
+    /// Runs the list's callback on its live, started components.
+    void walk(ListSlot slot);
     void runScheduledCalls();
-    void runGui();
     void reclaim();
     void unlist(Component& c);
-    // Which of a component's list places each list uses.
-    enum ListSlot : std::size_t { kAllSlot, kUpdateSlot, kPhysicsStepSlot, kGuiPassSlot };
-    template <std::size_t K>
-    static std::uint32_t& listSlot(Component& c) { return c.listSlots_[K]; }
+    /// The place a component records for the list at `slot` (what HoledList asks for).
+    static auto placeIn(std::size_t slot) {
+        return [slot](Component& c) -> std::uint32_t& { return c.listSlots_[slot]; };
+    }
     static std::uint32_t& objectSlot(GameObject& o) { return o.objectSlot_; }
     bool immediateCreation() const { return inFrame_ && batchDepth_ == 0; }
 
@@ -175,13 +204,12 @@ private:
     // Creation order, with the holes reclaimed entries leave (each entry records its place, so leaving costs
     // nothing of what stays).
     HoledList<std::unique_ptr<GameObject>> objects_;
-    HoledList<Component*> components_;
-    // Components whose class overrides the callback, in creation order (subsequences of components_).
-    HoledList<Component*> updateList_;
-    HoledList<Component*> physicsStepList_;
-    HoledList<Component*> guiPassList_;
-    std::vector<Component*> pendingCreate_;  // added, creation step not run yet
+    // By ListSlot: every component, then the components whose class overrides each walked callback, all in
+    // creation order.
+    std::array<HoledList<Component*>, kListSlotCount> lists_;
+    std::vector<Component*> pendingCreate_;   // added, creation step not run yet
     std::vector<Transform*> activationKids_;  // children snapshots of the activation walks in progress
+    std::vector<Transform*> destroyKids_;     // and of the destructions in progress
     std::vector<Ref<Component>> startQueue_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> doomedComponents_;

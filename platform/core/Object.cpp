@@ -28,6 +28,9 @@ std::uint64_t ObjectTable::acquire(Object* object) {
     } else {
         i = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
+        // Room for every slot to come free, taken while creating: releasing, which a destroying frame does, never
+        // reaches the heap.
+        if (t.freeList.capacity() < t.slots.capacity()) t.freeList.reserve(t.slots.capacity());
         slots_ = t.slots.data();
         count_ = static_cast<std::uint32_t>(t.slots.size());
     }

@@ -318,4 +318,37 @@ TEST_F(AnimatorTest, AnimatorsKeepTheirOrderWhileOthersLeave) {
     EXPECT_EQ(engine.service<AnimationSystem>().count(), 3);
 }
 
+// Destroys many objects from its IK pass, so the animator list is mostly holes in the middle of the walk.
+struct IKMassDestroyer : Component {
+    std::vector<GameObject*> victims;
+    void onIKPass(int) override {
+        for (GameObject* v : victims) gameObject().engine().destroy(*v);
+        victims.clear();
+    }
+};
+
+TEST_F(AnimatorTest, EachAnimatorAdvancesOnceInAFrameWhenMostOthersLeaveDuringTheWalk) {
+    std::vector<std::string> trace;
+    std::vector<GameObject*> objects;
+    for (const char* id : {"a", "b", "c", "d", "e", "f"}) {
+        GameObject& o = make(id);
+        o.addComponent<Animator>().setLayerIK(0, true);
+        auto& r = o.addComponent<IKRecorder>();
+        r.trace = &trace;
+        r.id = id;
+        objects.push_back(&o);
+    }
+    auto& destroyer = objects[0]->addComponent<IKMassDestroyer>();
+    step();
+    // With the fixture's own animator seven are listed: four leaving is more than half of the list.
+    destroyer.victims = {objects[1], objects[2], objects[3], objects[4]};
+    trace.clear();
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:0", "f:0"}));
+    trace.clear();
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:0", "f:0"}));
+    EXPECT_EQ(engine.service<AnimationSystem>().count(), 3);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -311,3 +312,100 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, StartComesFirst,
                          ::testing::Values(AddedFrom::PhysicsStep, AddedFrom::Update, AddedFrom::GuiPass,
                                            AddedFrom::TriggerEnter),
                          [](const ::testing::TestParamInfo<AddedFrom>& i) { return addedFromName(i.param); });
+
+namespace {
+// Every list of the engine through destruction and reclaim, by its slot. A new callback list needs a probe here
+// (a component that overrides its callback); one left out of the list's steps fails with the list's name.
+struct Counts : Component {
+    int walked = 0;
+};
+struct CountsSteps : Counts {
+    void onPhysicsStep() override { ++walked; }
+};
+struct CountsUpdates : Counts {
+    void onUpdate() override { ++walked; }
+};
+struct CountsGui : Counts {
+    void onGuiPass() override { ++walked; }
+};
+
+struct ListProbe {
+    ListSlot slot;
+    const char* name;
+    Counts& (*add)(GameObject&);
+};
+template <class T>
+Counts& addProbe(GameObject& o) {
+    return o.addComponent<T>();
+}
+const ListProbe kProbes[] = {
+    {kAllSlot, "All", &addProbe<Counts>},
+    {kUpdateSlot, "Update", &addProbe<CountsUpdates>},
+    {kPhysicsStepSlot, "PhysicsStep", &addProbe<CountsSteps>},
+    {kGuiPassSlot, "GuiPass", &addProbe<CountsGui>},
+};
+const ListProbe* probeFor(std::size_t slot) {
+    for (const ListProbe& p : kProbes)
+        if (p.slot == slot) return &p;
+    return nullptr;
+}
+
+enum class Goes { WithItsObject, Alone };
+using ListCase = std::tuple<std::size_t, Goes>;
+
+class EveryList : public EngineFixture, public ::testing::WithParamInterface<ListCase> {
+protected:
+    const HoledList<Component*>& list() const { return engine.list(static_cast<ListSlot>(std::get<0>(GetParam()))); }
+    int entriesOf(const void* part) const {
+        int n = 0;
+        for (Component* c : list().items()) n += static_cast<const void*>(c) == part;
+        return n;
+    }
+};
+}  // namespace
+
+TEST_P(EveryList, ADestroyedComponentLeavesItsListAtReclaimAndTheRestAreStillWalked) {
+    const auto [slot, goes] = GetParam();
+    const ListProbe* probe = probeFor(slot);
+    ASSERT_NE(probe, nullptr) << "list slot " << slot
+                              << " has no probe in kProbes: add a component that overrides its callback";
+    const bool walked = slot != kAllSlot;
+    std::vector<Counts*> parts;
+    for (int i = 0; i < 6; ++i) parts.push_back(&probe->add(make("part" + std::to_string(i))));
+    step(1, engine.timeState().fixedDeltaTime);
+    for (Counts* p : parts) {
+        EXPECT_EQ(entriesOf(p), 1) << "a component is not on the " << probe->name << " list once";
+        EXPECT_EQ(p->walked, walked ? 1 : 0)
+            << "the " << probe->name
+            << " list is not walked once a frame: is its bit marked in Component::overriddenBy "
+               "and its walk called at its stage?";
+    }
+    // Most of them go, so the list has more holes than entries unless it closes them.
+    std::vector<const void*> gone;
+    for (int i = 0; i < 5; ++i) {
+        gone.push_back(parts[i]);
+        if (goes == Goes::WithItsObject) engine.destroy(parts[i]->gameObject());
+        else engine.destroy(*parts[i]);
+    }
+    step(1, engine.timeState().fixedDeltaTime);
+    for (const void* g : gone)
+        EXPECT_EQ(entriesOf(g), 0) << "a destroyed component is still on the " << probe->name << " list after reclaim";
+    std::size_t live = 0;
+    for (Component* c : list().items()) live += c != nullptr;
+    EXPECT_LE(2 * (list().size() - live), list().size())
+        << "the " << probe->name << " list kept more holes than entries after reclaim";
+    Counts& kept = *parts[5];
+    EXPECT_EQ(entriesOf(&kept), 1);
+    const int before = kept.walked;
+    step(1, engine.timeState().fixedDeltaTime);
+    EXPECT_EQ(kept.walked, before + (walked ? 1 : 0)) << "the " << probe->name << " list lost the survivor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, EveryList,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, kListSlotCount),
+                                            ::testing::Values(Goes::WithItsObject, Goes::Alone)),
+                         [](const ::testing::TestParamInfo<ListCase>& i) {
+                             const ListProbe* p = probeFor(std::get<0>(i.param));
+                             return (p ? std::string(p->name) : "Slot" + std::to_string(std::get<0>(i.param))) +
+                                    (std::get<1>(i.param) == Goes::WithItsObject ? "_WithItsObject" : "_Alone");
+                         });

@@ -30,6 +30,37 @@ TEST(Engine, CreationStepsRunBeforeAnyStartStep) {
     EXPECT_EQ(log, want);
 }
 
+namespace {
+// Notes its object's name when the object is deleted.
+struct NotesDeletion : Component {
+    std::vector<std::string>* deleted = nullptr;
+    ~NotesDeletion() override { deleted->push_back(gameObject().name()); }
+};
+}  // namespace
+
+TEST(Engine, ReclaimDeletesDestroyedObjectsInCreationOrder) {
+    std::vector<std::string> deleted;  // outlives the engine, which deletes the rest
+    Engine e;
+    auto made = [&](const char* name, Transform* parent = nullptr) -> GameObject& {
+        GameObject& o = e.createObject(name, parent);
+        o.addComponent<NotesDeletion>().deleted = &deleted;
+        return o;
+    };
+    GameObject& a = made("a");
+    GameObject& b = made("b");
+    made("b1", &b.transform());
+    made("b2", &b.transform());
+    made("c");
+    GameObject& d = made("d");
+    e.frame(0.02f);
+    // Destroyed out of order, and a tree whose children are reached after their parent.
+    e.destroy(d);
+    e.destroy(b);
+    e.destroy(a);
+    e.frame(0.02f);
+    EXPECT_EQ(deleted, (std::vector<std::string>{"a", "b", "b1", "b2", "d"}));
+}
+
 TEST(Engine, DestroyedHandleStaysDeadAfterSlotReuse) {
     Engine e;
     auto& go = e.createObject("x");
