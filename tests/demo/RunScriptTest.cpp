@@ -90,7 +90,8 @@ TEST(RunScript, RunsTheProgramInTheCallersFolderAndFindsTheBuildFromItsOwnPlace)
         fs::remove_all(caller);
         fs::create_directory(caller);
         fs::remove(root / "log");
-        const std::string command = "cd " + quoted(at) + " && env -u MELEE_DATA_DIR -u BUILD_DIR PATH=" +
+        const std::string command = "cd " + quoted(at) +
+                                    " && env -u MELEE_DATA_DIR -u BUILD_DIR -u BUILD_TYPE -u CMAKE_EXTRA -u JOBS PATH=" +
                                     quoted(bin.string()) + ":\"$PATH\" RUN_LOG=" + quoted((root / "log").string()) +
                                     " " + k.env + " " + k.args + " >" + quoted((root / "out.txt").string()) + " 2>" +
                                     quoted((root / "err.txt").string());
