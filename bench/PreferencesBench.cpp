@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -10,8 +11,9 @@
 
 using namespace platform;
 
-// One atomic save (serialise, write, fsync, rename) of a store of 1,000 keys of mixed kinds.
-static void BM_PreferencesSave1000Keys(benchmark::State& state) {
+// One atomic save (read the file again, serialise, write, fsync, rename) of a store of 1,000 keys of mixed kinds.
+// With `otherWriter`, another writer has changed one key of the file before each save, so the save parses it.
+static void saveThousandKeys(benchmark::State& state, bool otherWriter) {
     std::string pattern = (std::filesystem::temp_directory_path() / "melee-prefs-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         state.SkipWithError("mkdtemp failed");
@@ -27,12 +29,32 @@ static void BM_PreferencesSave1000Keys(benchmark::State& state) {
             else if (i % 3 == 1) Preferences::setFloat(key, static_cast<float>(i) * 0.25f);
             else Preferences::setString(key, "value \"" + std::to_string(i) + "\"\n");
         }
-        for (auto _ : state) benchmark::DoNotOptimize(Preferences::save());
+        Preferences::save();
+        const std::filesystem::path file = Preferences::filePath();
+        std::string text;
+        if (otherWriter) {
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        int round = 0;
+        for (auto _ : state) {
+            if (otherWriter) {
+                state.PauseTiming();
+                text[text.find("\"key0\": ") + 8] = static_cast<char>('0' + ++round % 10);
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+                state.ResumeTiming();
+            }
+            benchmark::DoNotOptimize(Preferences::save());
+        }
         Preferences::setDataDirectory({});
     }
     Log::setFallbackEnabled(true);
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
 }
+
+static void BM_PreferencesSave1000Keys(benchmark::State& state) { saveThousandKeys(state, false); }
+static void BM_PreferencesSave1000KeysChangedByAnotherWriter(benchmark::State& state) { saveThousandKeys(state, true); }
 // Wall time: the fsync waits for the disk, which processor time does not show.
 BENCHMARK(BM_PreferencesSave1000Keys)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseRealTime();
+BENCHMARK(BM_PreferencesSave1000KeysChangedByAnotherWriter)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseRealTime();

@@ -89,35 +89,53 @@ std::vector<int> rowsOf(const std::vector<Item>& items, float width) {
 LevelPicture::LevelPicture(float minX, float minY, float maxX, float maxY, float ppu, std::string caption)
     : minX_(minX), minY_(minY), maxX_(maxX), maxY_(maxY), ppu_(ppu), caption_(std::move(caption)) {}
 
-int LevelPicture::entry(Entry::Mark mark, Color color, std::string label) {
-    entries_.push_back({mark, color, std::move(label)});
+Color LevelPicture::color(Ink ink) {
+    auto rgb = [](int r, int g, int b) { return Color{r / 255.0f, g / 255.0f, b / 255.0f, 1}; };
+    switch (ink) {
+        case Ink::Black: return rgb(0, 0, 0);
+        case Ink::Orange: return rgb(0xE6, 0x9F, 0x00);
+        case Ink::SkyBlue: return rgb(0x56, 0xB4, 0xE9);
+        case Ink::BluishGreen: return rgb(0x00, 0x9E, 0x73);
+        case Ink::Yellow: return rgb(0xF0, 0xE4, 0x42);
+        case Ink::Blue: return rgb(0x00, 0x72, 0xB2);
+        case Ink::Vermillion: return rgb(0xD5, 0x5E, 0x00);
+        case Ink::ReddishPurple: return rgb(0xCC, 0x79, 0xA7);
+        case Ink::DarkGrey: return rgb(0x55, 0x55, 0x55);
+        case Ink::Grey: return rgb(0x88, 0x88, 0x88);
+        case Ink::LightGrey: return rgb(0xBB, 0xBB, 0xBB);
+    }
+    return rgb(0, 0, 0);
+}
+
+int LevelPicture::entry(Entry::Mark mark, Ink ink, std::string label, float width) {
+    entries_.push_back({mark, ink, std::move(label), width});
     used_.push_back(false);
     return static_cast<int>(entries_.size()) - 1;
 }
 
-void LevelPicture::line(int entry, Vector2 a, Vector2 b, float width) {
-    shapes_.push_back({Shape::Kind::Line, entry, {a, b}, 0, width});
+void LevelPicture::line(int entry, Vector2 a, Vector2 b) {
+    shapes_.push_back({Shape::Kind::Line, entry, {a, b}, 0});
     used_[static_cast<std::size_t>(entry)] = true;
 }
 
-void LevelPicture::polyline(int entry, const std::vector<Vector2>& points, float width) {
+void LevelPicture::polyline(int entry, const std::vector<Vector2>& points) {
     if (points.size() < 2) return;
-    shapes_.push_back({Shape::Kind::Polyline, entry, points, 0, width});
+    shapes_.push_back({Shape::Kind::Polyline, entry, points, 0});
     used_[static_cast<std::size_t>(entry)] = true;
 }
 
-void LevelPicture::circle(int entry, Vector2 center, float radius, float width) {
-    shapes_.push_back({Shape::Kind::Circle, entry, {center}, radius, width});
+void LevelPicture::circle(int entry, Vector2 center, float radius) {
+    shapes_.push_back({Shape::Kind::Circle, entry, {center}, radius});
     used_[static_cast<std::size_t>(entry)] = true;
 }
 
-void LevelPicture::rect(int entry, Vector2 min, Vector2 max, float width) {
-    shapes_.push_back({Shape::Kind::Rect, entry, {min, max}, 0, width});
+void LevelPicture::rect(int entry, Vector2 min, Vector2 max) {
+    shapes_.push_back({Shape::Kind::Rect, entry, {min, max}, 0});
     used_[static_cast<std::size_t>(entry)] = true;
 }
 
-void LevelPicture::label(Vector2 anchor, std::string text, Color color, float fontSize) {
-    labels_.push_back({anchor, std::move(text), color, fontSize});
+void LevelPicture::label(Vector2 anchor, std::string text, Ink ink, float fontSize) {
+    labels_.push_back({anchor, std::move(text), color(ink), fontSize});
 }
 
 bool LevelPicture::filled(const Shape& s) const {
@@ -131,8 +149,8 @@ platform::SvgWriter LevelPicture::svg() const {
         if (used_[i]) items.push_back({&entries_[i], entries_[i].label, kSwatch});
     const float metres = scaleLength(ppu_);
     items.push_back({nullptr, platform::TextFormat::fixed(metres, 0) + " m", metres * ppu_});
-    const float width = (maxX_ - minX_) * ppu_;
-    const std::vector<int> rows = rowsOf(items, width);
+    const float pictureWidth = (maxX_ - minX_) * ppu_;
+    const std::vector<int> rows = rowsOf(items, pictureWidth);
     const float band = kPad + kCaptionRow + kLegendRow * static_cast<float>(rows.back() + 1) + kPad;
     const float top = maxY_ + band / ppu_;
     platform::SvgWriter svg(minX_, minY_, maxX_, top, ppu_);
@@ -153,14 +171,15 @@ platform::SvgWriter LevelPicture::svg() const {
             svg.polyline({at(x, mid - 4), at(x, mid + 3), at(x + item.swatch, mid + 3), at(x + item.swatch, mid - 4)},
                          kInk, 2);
         } else {
-            const Color c = item.entry->color;
+            const Color c = color(item.entry->ink);
+            const float w = item.entry->width;
             switch (item.entry->mark) {
-                case Mark::Line: svg.line(at(x, mid), at(x + item.swatch, mid), c, 3); break;
+                case Mark::Line: svg.line(at(x, mid), at(x + item.swatch, mid), c, w); break;
                 case Mark::Disc: svg.circle(centre, half, c, true); break;
-                case Mark::Ring: svg.circle(centre, half, c, false, 2); break;
+                case Mark::Ring: svg.circle(centre, half, c, false, w); break;
                 case Mark::Box: svg.rect(centre - Vector2(half, half), centre + Vector2(half, half), c, true); break;
                 case Mark::Outline:
-                    svg.rect(centre - Vector2(half, half), centre + Vector2(half, half), c, false, 2);
+                    svg.rect(centre - Vector2(half, half), centre + Vector2(half, half), c, false, w);
                     break;
             }
         }
@@ -178,21 +197,23 @@ platform::SvgWriter LevelPicture::svg() const {
         reach.push_back(strokeWidth * 0.5f / ppu_ + clearance);
     };
     for (const Shape& s : shapes_) {
-        const Color c = entries_[static_cast<std::size_t>(s.entry)].color;
+        const Entry& e = entries_[static_cast<std::size_t>(s.entry)];
+        const Color c = color(e.ink);
+        const float stroke = e.width;
         const bool fill = filled(s);
         switch (s.kind) {
             case Shape::Kind::Line:
-                svg.line(s.points[0], s.points[1], c, s.width);
-                segment(s.points[0], s.points[1], s.width);
+                svg.line(s.points[0], s.points[1], c, stroke);
+                segment(s.points[0], s.points[1], stroke);
                 break;
             case Shape::Kind::Polyline:
-                svg.polyline(s.points, c, s.width);
-                for (std::size_t i = 1; i < s.points.size(); ++i) segment(s.points[i - 1], s.points[i], s.width);
+                svg.polyline(s.points, c, stroke);
+                for (std::size_t i = 1; i < s.points.size(); ++i) segment(s.points[i - 1], s.points[i], stroke);
                 break;
             case Shape::Kind::Circle: {
                 const Vector2 o = s.points[0];
                 const float r = std::fabs(s.radius);
-                svg.circle(o, r, c, fill, s.width);
+                svg.circle(o, r, c, fill, stroke);
                 if (fill) {
                     solids.push_back(Box{o.x - r, o.y - r, o.x + r, o.y + r}.grown(clearance));
                 } else {
@@ -200,8 +221,8 @@ platform::SvgWriter LevelPicture::svg() const {
                     for (int i = 0; i < kSides; ++i) {
                         const float a0 = 6.2831853f * static_cast<float>(i) / kSides;
                         const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSides;
-                        segment(o + Vector2(std::cos(a0), std::sin(a0)) * r, o + Vector2(std::cos(a1), std::sin(a1)) * r,
-                                s.width);
+                        segment(o + Vector2(std::cos(a0), std::sin(a0)) * r,
+                                o + Vector2(std::cos(a1), std::sin(a1)) * r, stroke);
                     }
                 }
                 break;
@@ -209,14 +230,14 @@ platform::SvgWriter LevelPicture::svg() const {
             case Shape::Kind::Rect: {
                 const Vector2 lo(std::min(s.points[0].x, s.points[1].x), std::min(s.points[0].y, s.points[1].y));
                 const Vector2 hi(std::max(s.points[0].x, s.points[1].x), std::max(s.points[0].y, s.points[1].y));
-                svg.rect(lo, hi, c, fill, s.width);
+                svg.rect(lo, hi, c, fill, stroke);
                 if (fill) {
                     solids.push_back(Box{lo.x, lo.y, hi.x, hi.y}.grown(clearance));
                 } else {
-                    segment(lo, {hi.x, lo.y}, s.width);
-                    segment({hi.x, lo.y}, hi, s.width);
-                    segment(hi, {lo.x, hi.y}, s.width);
-                    segment({lo.x, hi.y}, lo, s.width);
+                    segment(lo, {hi.x, lo.y}, stroke);
+                    segment({hi.x, lo.y}, hi, stroke);
+                    segment(hi, {lo.x, hi.y}, stroke);
+                    segment({lo.x, hi.y}, lo, stroke);
                 }
                 break;
             }

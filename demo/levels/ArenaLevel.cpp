@@ -342,26 +342,35 @@ void script(DemoRunner& run, const std::shared_ptr<Arena>& a) {
 void picture(DemoRunner& run, const Arena& a) {
     if (run.options().svgPath.empty()) return;
     using Mark = LevelPicture::Entry::Mark;
-    const Color gold{0.8f, 0.6f, 0.0f, 1};  // the yellow of a highlight, dark enough to see on white
-    LevelPicture picture(-8, -2, 8, 12, 40, "arena, top view (x across, z up)");
-    const int wall = picture.entry(Mark::Box, Color::black, "wall");
-    const int spot = picture.entry(Mark::Outline, gold, "finisher spot");
-    const int path = picture.entry(Mark::Line, Color::green, "player's path");
-    const int player = picture.entry(Mark::Disc, Color::green, "player at the end");
-    const int track = picture.entry(Mark::Line, Color::red, "enemy's track");
-    const int enemy = picture.entry(Mark::Disc, Color::red, "enemy, where it stood last");
+    using Ink = LevelPicture::Ink;
+    LevelPicture picture(-8, -2, 8, 12, 40, "arena, top view (x right, z up)");
+    const int wall = picture.entry(Mark::Box, Ink::DarkGrey, "wall");
+    const int spot = picture.entry(Mark::Outline, Ink::Orange, "finisher spot", 2);
+    const int path = picture.entry(Mark::Line, Ink::Blue, "player's path", 2);
+    const int player = picture.entry(Mark::Disc, Ink::Blue, "player at the end");
+    const int track = picture.entry(Mark::Line, Ink::Vermillion, "enemy's track", 1);
+    const int enemy = picture.entry(Mark::Disc, Ink::Vermillion, "enemy, where it stood last");
     picture.rect(wall, {-4, 10}, {4, 11});
-    picture.rect(spot, {-1.5f, 6.5f}, {1.5f, 9.5f}, 2);
-    picture.label({1.5f, 6.5f}, "finisher spot", Color::black);
-    // Enemies: their tracks, and where each stood last (beaten ones were removed during the run).
+    picture.rect(spot, {-1.5f, 6.5f}, {1.5f, 9.5f});
+    picture.label({1.5f, 6.5f}, "finisher spot");
+    // Enemies: their tracks, and where each stood last: where it stands, or where its track ends for one beaten
+    // and removed during the run (before the first frame there is no track yet).
     for (std::size_t i = 0; i < a.enemyPaths.size(); ++i) {
         const auto& points = a.enemyPaths[i];
-        if (points.empty()) continue;
-        picture.polyline(track, points, 1);
-        picture.circle(enemy, points.back(), 0.4f);
-        picture.label(points.back(), "Enemy " + std::string(1, static_cast<char>('A' + i)), Color::black);
+        Vector2 last;
+        if (const GameObject* alive = i < a.enemies.size() ? a.enemies[i].get() : nullptr) {
+            const Vector3 p = alive->transform().position();
+            last = {p.x, p.z};
+        } else if (!points.empty()) {
+            last = points.back();
+        } else {
+            continue;
+        }
+        picture.polyline(track, points);
+        picture.circle(enemy, last, 0.4f);
+        picture.label(last, "Enemy " + std::string(1, static_cast<char>('A' + i)));
     }
-    picture.polyline(path, a.path, 2);
+    picture.polyline(path, a.path);
     if (a.player) {
         const Vector3 p = a.player->transform().position();
         picture.circle(player, {p.x, p.z}, 0.4f);

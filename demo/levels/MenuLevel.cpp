@@ -200,87 +200,95 @@ std::vector<Vector3> wireCentres(const WireGenerator& wire) {
     return out;
 }
 
+// Before Next loads the yard there is nothing of it to draw; the caption says so.
+std::string yardCaption(const Shell& s, std::string caption) {
+    if (!s.postA && !s.player && !s.wire) caption += "; the yard is not loaded (Next loads it)";
+    return caption;
+}
+
 void writeTopView(DemoRunner& run, const Shell& s, const std::string& path) {
-    const Color grey{0.6f, 0.6f, 0.6f, 1}, blue{0.2f, 0.4f, 1, 1}, orange{1, 0.55f, 0.1f, 1}, zone{0.5f, 0.7f, 1, 1};
-    const Color walkColor{0.55f, 0.2f, 0.7f, 1};  // not the characters' blue, which also marks where they face
     using Mark = LevelPicture::Entry::Mark;
+    using Ink = LevelPicture::Ink;
     // The bottom leaves room for the label under the crate's old place.
-    LevelPicture picture(-7, -2.6f, 8, 10, 40, "yard, top view (x right, z up)");
-    const int wire = picture.entry(Mark::Line, orange, "generated wire");
-    const int post = picture.entry(Mark::Disc, grey, "post");
-    const int character = picture.entry(Mark::Disc, blue, "character, with a stroke where it faces");
-    const int walk = picture.entry(Mark::Line, walkColor, "player's walk");
-    const int volume = picture.entry(Mark::Ring, zone, "partner's trigger volume");
-    const int pad = picture.entry(Mark::Outline, Color::green, "teleport pad");
-    const int teleport = picture.entry(Mark::Line, Color::green, "teleport");
-    const int before = picture.entry(Mark::Outline, grey, "crate before the teleport");
-    const int after = picture.entry(Mark::Box, grey, "crate after it");
+    LevelPicture picture(-7, -2.6f, 8, 10, 40, yardCaption(s, "yard, top view (x right, z up)"));
+    const bool teleported = s.crateBefore != s.crateAfter;
+    const int wire = picture.entry(Mark::Line, Ink::Orange, "generated wire", 3);
+    const int post = picture.entry(Mark::Disc, Ink::Grey, "post");
+    const int character = picture.entry(Mark::Disc, Ink::Blue, "character");
+    const int facing = picture.entry(Mark::Line, Ink::Blue, "where a character faces", 2);
+    const int walk = picture.entry(Mark::Line, Ink::ReddishPurple, "player's walk", 2);
+    const int volume = picture.entry(Mark::Ring, Ink::SkyBlue, "partner's trigger volume", 1);
+    const int pad = picture.entry(Mark::Outline, Ink::BluishGreen, "teleport pad", 2);
+    const int teleport = picture.entry(Mark::Line, Ink::BluishGreen, "crate's teleport", 1);
+    const int before = picture.entry(Mark::Outline, Ink::DarkGrey, "crate before the teleport", 2);
+    const int crate = picture.entry(Mark::Box, Ink::DarkGrey, teleported ? "crate after the teleport" : "crate");
     if (s.wire) {
         std::vector<Vector2> pts;
         for (const Vector3& p : wireCentres(*s.wire)) pts.push_back({p.x, p.z});
-        picture.polyline(wire, pts, 3);
-        if (!pts.empty()) picture.label(pts[pts.size() / 2], "generated wire", orange);
+        picture.polyline(wire, pts);
+        if (!pts.empty()) picture.label(pts[pts.size() / 2], "generated wire");  // orange text is faint on white
     }
     for (const Ref<Transform>& p : {s.postA, s.postB}) {
         if (!p) continue;
         Vector3 at = p->position();
         picture.circle(post, {at.x, at.z}, 0.2f);
-        picture.label({at.x, at.z}, p->gameObject().name(), Color::black);
+        picture.label({at.x, at.z}, p->gameObject().name());
     }
     if (s.playerPath.size() > 1) {
         std::vector<Vector2> walked;
         for (const Vector3& p : s.playerPath) walked.push_back({p.x, p.z});
-        picture.polyline(walk, walked, 1);
+        picture.polyline(walk, walked);
     }
     if (s.partner) {
         Vector3 p = s.partner->position();
-        picture.circle(volume, {p.x, p.z}, 2.5f, 1);
-        picture.label({p.x, p.z + 2.5f}, "trigger volume", blue);
+        picture.circle(volume, {p.x, p.z}, 2.5f);
+        picture.label({p.x, p.z + 2.5f}, "trigger volume", Ink::Blue);
     }
     for (const Ref<Transform>& who : {s.player, s.partner}) {
         if (!who) continue;
         Vector3 p = who->position();
         Vector3 f = who->forward();
         picture.circle(character, {p.x, p.z}, 0.35f);
-        picture.line(character, {p.x, p.z}, {p.x + f.x, p.z + f.z}, 2);
-        picture.label({p.x, p.z}, who->gameObject().name(), Color::black);
+        picture.line(facing, {p.x, p.z}, {p.x + f.x, p.z + f.z});
+        picture.label({p.x, p.z}, who->gameObject().name());
     }
     if (s.pad) {
         Vector3 p = s.pad->position();
-        picture.rect(pad, {p.x - 0.7f, p.z - 0.7f}, {p.x + 0.7f, p.z + 0.7f}, 2);
-        picture.label({p.x, p.z + 0.7f}, "Teleport Pad", Color::black);
+        picture.rect(pad, {p.x - 0.7f, p.z - 0.7f}, {p.x + 0.7f, p.z + 0.7f});
+        picture.label({p.x, p.z + 0.7f}, "Teleport Pad");
     }
-    if (s.crateBefore != s.crateAfter) {
+    if (teleported) {
         const Vector2 b{s.crateBefore.x, s.crateBefore.z};
-        picture.rect(before, b - Vector2(0.5f, 0.5f), b + Vector2(0.5f, 0.5f), 2);
-        picture.line(teleport, b, {s.crateAfter.x, s.crateAfter.z}, 1);
-        picture.label(b - Vector2(0, 0.5f), "crate before the teleport", Color::black);
+        picture.rect(before, b - Vector2(0.5f, 0.5f), b + Vector2(0.5f, 0.5f));
+        picture.line(teleport, b, {s.crateAfter.x, s.crateAfter.z});
+        picture.label(b - Vector2(0, 0.5f), "crate before the teleport");
     }
     if (s.crate) {
         Vector3 p = s.crate->position();
-        picture.rect(after, {p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f});
+        picture.rect(crate, {p.x - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.z + 0.5f});
     }
     picture.save(run, path);
 }
 
 void writeSideView(DemoRunner& run, const Shell& s, const std::string& path) {
-    const Color grey{0.4f, 0.4f, 0.4f, 1}, orange{1, 0.55f, 0.1f, 1}, dashed{0.7f, 0.7f, 0.7f, 1};
     using Mark = LevelPicture::Entry::Mark;
-    LevelPicture picture(-6, -0.5f, 7, 4.5f, 50, "wire between the posts, side view (x right, y up)");
-    const int ground = picture.entry(Mark::Line, grey, "ground and posts");
-    const int chord = picture.entry(Mark::Line, dashed, "straight line between the post tops");
-    const int wire = picture.entry(Mark::Line, orange, "generated wire (its mesh's ring centres)");
-    const int sag = picture.entry(Mark::Line, Color::red, "sag below that line");
-    picture.line(ground, {-6, 0}, {7, 0}, 1);
+    using Ink = LevelPicture::Ink;
+    LevelPicture picture(-6, -0.5f, 7, 4.5f, 50, yardCaption(s, "wire between the posts, side view (x right, y up)"));
+    const int ground = picture.entry(Mark::Line, Ink::Grey, "ground", 1);
+    const int post = picture.entry(Mark::Line, Ink::DarkGrey, "post", 6);
+    const int chord = picture.entry(Mark::Line, Ink::LightGrey, "straight line between the post tops", 1);
+    const int wire = picture.entry(Mark::Line, Ink::Orange, "generated wire (its mesh's ring centres)", 3);
+    const int sag = picture.entry(Mark::Line, Ink::Vermillion, "sag below that line", 2);
+    picture.line(ground, {-6, 0}, {7, 0});
     // Without both posts and the wire there is only the ground to draw.
     if (!s.postA || !s.postB || !s.wire) {
         picture.save(run, path);
         return;
     }
     Vector3 a = s.postA->position(), b = s.postB->position();
-    picture.line(ground, {a.x, 0}, {a.x, a.y}, 6);
-    picture.line(ground, {b.x, 0}, {b.x, b.y}, 6);
-    picture.line(chord, {a.x, a.y}, {b.x, b.y}, 1);
+    picture.line(post, {a.x, 0}, {a.x, a.y});
+    picture.line(post, {b.x, 0}, {b.x, b.y});
+    picture.line(chord, {a.x, a.y}, {b.x, b.y});
     std::vector<Vector2> pts;
     float lowest = 1e9f;
     Vector3 low;
@@ -291,11 +299,11 @@ void writeSideView(DemoRunner& run, const Shell& s, const std::string& path) {
             low = p;
         }
     }
-    picture.polyline(wire, pts, 3);
+    picture.polyline(wire, pts);
     const float over = a.y + (b.y - a.y) * (low.x - a.x) / (b.x - a.x);
-    picture.line(sag, {low.x, over}, {low.x, low.y}, 1);
-    picture.label({low.x, (over + low.y) / 2}, "sag " + TextFormat::fixed(over - low.y, 2) + " below the chord",
-                  Color::red);
+    picture.line(sag, {low.x, over}, {low.x, low.y});
+    picture.label({low.x, (over + low.y) / 2}, "sag " + TextFormat::fixed(over - low.y, 2) + " m below the chord",
+                  Ink::Vermillion);
     picture.save(run, path);
 }
 

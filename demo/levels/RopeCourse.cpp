@@ -44,11 +44,6 @@ struct CourseRecordHolder : platform::Component {
     bool receivesCallbacks() const override { return false; }
 };
 
-const platform::Color kVolumeColor{0.6f, 0.6f, 0.9f, 1};
-const platform::Color kRopeColor{0.55f, 0.35f, 0.1f, 1};
-const platform::Color kRideColor{0.6f, 0.1f, 0.75f, 1};
-const platform::Color kWalkColor{0.5f, 0.5f, 0.5f, 1};
-
 std::string fmt2(float v) { return TextFormat::fixed(v, 2); }
 
 std::string vec2(const Vector3& v) { return "(" + fmt2(v.x) + ", " + fmt2(v.y) + ", " + fmt2(v.z) + ")"; }
@@ -276,13 +271,14 @@ void drawRopeCourse(DemoRunner& run, LevelPicture& picture) {
     if (!holder || !holder->record) return;
     const std::shared_ptr<CourseRecord> record = holder->record;
     using Mark = LevelPicture::Entry::Mark;
-    const int volume = picture.entry(Mark::Outline, kVolumeColor, "rope volume (mount trigger)");
-    const int curve = picture.entry(Mark::Line, kRopeColor, "rope curve");
-    const int point = picture.entry(Mark::Disc, kRopeColor, "rope control point");
-    const int walk = picture.entry(Mark::Line, kWalkColor, "walk on the course");
-    const int ride = picture.entry(Mark::Line, kRideColor, "ride on a rope");
-    const int mount = picture.entry(Mark::Ring, kRideColor, "mount");
-    const int dismount = picture.entry(Mark::Box, kRideColor, "dismount");
+    using Ink = LevelPicture::Ink;
+    const int volume = picture.entry(Mark::Outline, Ink::SkyBlue, "rope volume (mount trigger)", 1);
+    const int curve = picture.entry(Mark::Line, Ink::Black, "rope curve", 3);
+    const int point = picture.entry(Mark::Disc, Ink::Black, "rope control point");
+    const int walk = picture.entry(Mark::Line, Ink::Grey, "walk on the course", 1);
+    const int ride = picture.entry(Mark::Line, Ink::ReddishPurple, "ride on a rope", 2);
+    const int mount = picture.entry(Mark::Ring, Ink::ReddishPurple, "mount", 2);
+    const int dismount = picture.entry(Mark::Box, Ink::ReddishPurple, "dismount");
 
     auto flat = [](const PathRecorder& path) {
         std::vector<Vector2> pts;
@@ -297,21 +293,25 @@ void drawRopeCourse(DemoRunner& run, LevelPicture& picture) {
             c = v->transform().transformPoint(v->center);
             e = v->size * 0.5f;
         }
-        picture.rect(volume, {c.x - e.x, c.z - e.z}, {c.x + e.x, c.z + e.z}, 1);
+        picture.rect(volume, {c.x - e.x, c.z - e.z}, {c.x + e.x, c.z + e.z});
     }
     for (const auto& r : record->ropes) {
         if (!r) continue;
         std::vector<Vector2> pts;
         for (const Vector3& p : r->drawnPoints()) pts.push_back(top(p));
-        picture.polyline(curve, pts, 3);
+        picture.polyline(curve, pts);
         if (r->controlPointTransforms)
             for (const auto& cp : *r->controlPointTransforms)
-                if (cp) picture.circle(point, top(cp->position()), 0.12f);
-        if (!pts.empty()) picture.label(pts.front(), r->gameObject().name(), kRopeColor);
+                if (cp) {
+                    picture.circle(point, top(cp->position()), 0.12f);
+                    // Before the first frame the curve is not computed yet: the name goes by its first point.
+                    if (pts.empty()) pts.push_back(top(cp->position()));
+                }
+        if (!pts.empty()) picture.label(pts.front(), r->gameObject().name());
     }
-    for (const PathRecorder& w : record->walks) picture.polyline(walk, flat(w), 1);
-    for (const PathRecorder& path : record->paths) picture.polyline(ride, flat(path), 2);
-    for (const Vector3& p : record->mounts) picture.circle(mount, top(p), 0.2f, 2);
+    for (const PathRecorder& w : record->walks) picture.polyline(walk, flat(w));
+    for (const PathRecorder& path : record->paths) picture.polyline(ride, flat(path));
+    for (const Vector3& p : record->mounts) picture.circle(mount, top(p), 0.2f);
     for (const Vector3& p : record->dismounts)
         picture.rect(dismount, top(p) - Vector2{0.15f, 0.15f}, top(p) + Vector2{0.15f, 0.15f});
 }

@@ -29,7 +29,7 @@ DemoLevel ropesLevel() {
     level.keptPathPoints = [](DemoRunner& run) { return ropeCoursePathPoints(run); };
     level.finish = [](DemoRunner& run) {
         if (run.options().svgPath.empty()) return;
-        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x across, z up)");
+        LevelPicture picture(-2, -2, 12, 10, 40, "rope course, top view (x right, z up)");
         drawRopeCourse(run, picture);
         picture.save(run, run.options().svgPath);
     };

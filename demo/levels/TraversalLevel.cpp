@@ -37,13 +37,9 @@ using namespace platform;
 
 constexpr int kGrappleLayer = 8;
 const Vector3 kCameraOffset{0.0f, 2.6f, -4.0f};  // behind and above the player's root
-// Colours of the pictures; the aim and grapple lines are recorded as debug lines during the run.
+// The aim and grapple lines are recorded as debug lines during the run, told apart by these colours.
 const Color kAimColor{0.9f, 0.6f, 0.1f, 1};
 const Color kGrappleLineColor{0.1f, 0.7f, 0.2f, 1};
-const Color kGrapplePointColor{0.1f, 0.4f, 0.9f, 1};
-const Color kPathColor{0.8f, 0.1f, 0.1f, 1};
-const Color kCancelColor{0.1f, 0.1f, 0.1f, 1};
-const Color kGroundColor{0.45f, 0.45f, 0.45f, 1};
 constexpr float kCourseStart = 7.0f;  // the rope course follows the grapples
 
 /// The player's parts the script and the pictures need; any of them may be gone by the time a step reads it.
@@ -62,8 +58,17 @@ struct TraversalState {
     TraversalPlayer player;
     Vector3 aimPoint;
     PathRecorder path;  // the player, for the pictures
-    std::vector<std::pair<Vector3, Vector3>> boxes;  // centre and size of each grapple box
-    std::vector<std::pair<Vector3, Vector3>> walls;  // the wall mesh's two bottom corners
+    struct GrappleBox {
+        std::string name;
+        Vector3 centre, size;
+        bool marked;  // a post marked grappleable, not a ledge
+    };
+    struct GrappleWall {
+        std::string name;
+        Vector3 a, b;  // the mesh's two bottom corners
+    };
+    std::vector<GrappleBox> boxes;
+    std::vector<GrappleWall> walls;
     bool ropes = false;  // the rope course follows the grapples
     bool cancelled = false;  // the cancel variant
     std::optional<Vector3> cancelAt;  // where the player was when V was pressed
@@ -148,7 +153,7 @@ void addBox(TraversalState& s, Engine& engine, const std::string& name, const Ve
     go.transform().setPosition(at);
     go.addComponent<BoxCollider>().size = size;
     if (marked) go.addComponent<Grappleable>();
-    if (layer == kGrappleLayer) s.boxes.push_back({at, size});
+    if (layer == kGrappleLayer) s.boxes.push_back({name, at, size, marked});
 }
 
 /// Ground, a high ledge, a marked post across the gap, and a wall of triangles at the far end.
@@ -163,7 +168,7 @@ void buildGrapplePoints(TraversalState& s, Engine& engine) {
     auto& mesh = wall.addComponent<MeshCollider>();
     // One face toward the level (-z), 12 wide and 14 high, as two triangles.
     mesh.setMesh({{-6, 0, 0}, {6, 0, 0}, {6, 14, 0}, {-6, 14, 0}}, {0, 2, 1, 0, 3, 2});
-    s.walls.push_back({{-6, 0, 42}, {6, 0, 42}});
+    s.walls.push_back({wall.name(), {-6, 0, 42}, {6, 0, 42}});
 }
 
 /// Points the aim camera from behind the player at `point`, as the player's stick would (not without both).
@@ -292,41 +297,53 @@ void watchTimeline(DemoRunner& run, TraversalState& s) {
     });
 }
 
-/// Top-down (x across, z up the picture) or side (z across, y up) picture of the level and the run.
+/// Top-down (x right, z up the picture) or side (z right, y up) picture of the level and the run.
 void writePicture(DemoRunner& run, const TraversalState& s, const std::string& file, bool side) {
     auto flat = [side](const Vector3& v) { return side ? Vector2(v.z, v.y) : Vector2(v.x, v.z); };
     using Mark = LevelPicture::Entry::Mark;
+    using Ink = LevelPicture::Ink;
     const std::string variant = s.cancelled ? ", variant cancel" : "";
     LevelPicture picture(side ? -10.0f : -16.0f, side ? -2.0f : -8.0f, side ? 46.0f : 16.0f, side ? 18.0f : 46.0f,
                          16.0f,
-                         "traversal" + variant + (side ? ", side view (z across, y up)" : ", top view (x across, z up)"));
-    const int ground = side ? picture.entry(Mark::Line, kGroundColor, "ground") : -1;
-    const int ledge = picture.entry(Mark::Box, kGrapplePointColor, "grapple ledge or point");
+                         "traversal" + variant + (side ? ", side view (z right, y up)" : ", top view (x right, z up)"));
+    const int ground = side ? picture.entry(Mark::Line, Ink::Grey, "ground", 2) : -1;
+    const int ledge = picture.entry(Mark::Box, Ink::Blue, "grapple ledge");
+    const int post = picture.entry(Mark::Box, Ink::SkyBlue, "grapple post (marked grappleable)");
     const int wall =
-        picture.entry(Mark::Line, kGrapplePointColor, side ? "grapple wall (mesh), seen edge on" : "grapple wall (mesh)");
-    const int aim = picture.entry(Mark::Line, kAimColor, "aim line, camera to target, when locked");
-    const int drawn = picture.entry(Mark::Line, kGrappleLineColor, "grapple line as drawn at the attach");
-    const int path = picture.entry(Mark::Line, kPathColor, "player's path");
-    const int start = picture.entry(Mark::Disc, kPathColor, "player's start");
-    const int cancel = picture.entry(Mark::Ring, kCancelColor, "player when V cancelled the pull");
-    const int last = picture.entry(Mark::Box, kCancelColor, "player at the end");
-    if (side) picture.line(ground, {-10, 0}, {46, 0}, 2);
-    for (const auto& [c, size] : s.boxes) {
-        Vector3 h = size * 0.5f;
-        picture.rect(ledge, flat(c - h), flat(c + h));
+        picture.entry(Mark::Line, Ink::Blue, side ? "grapple wall (mesh), seen edge on" : "grapple wall (mesh)", 3);
+    const int aim = picture.entry(Mark::Line, Ink::Orange, "aim line, camera to target, when locked", 2);
+    const int drawn = picture.entry(Mark::Line, Ink::BluishGreen, "grapple line as drawn at the attach", 2);
+    const int path = picture.entry(Mark::Line, Ink::Vermillion, "player's path", 2);
+    const int start = picture.entry(Mark::Disc, Ink::Vermillion, "player's start");
+    const int cancel = picture.entry(Mark::Ring, Ink::Black, "player when V cancelled the pull", 2);
+    const int last = picture.entry(Mark::Box, Ink::Black, "player at the end");
+    if (side) picture.line(ground, {-10, 0}, {46, 0});
+    // Each named as the timeline names it.
+    for (const auto& box : s.boxes) {
+        Vector3 h = box.size * 0.5f;
+        picture.rect(box.marked ? post : ledge, flat(box.centre - h), flat(box.centre + h));
+        picture.label(flat(box.centre), box.name);
     }
-    for (const auto& [a, b] : s.walls) picture.line(wall, flat(a), side ? flat(a + Vector3(0, 14, 0)) : flat(b), 3);
+    for (const auto& w : s.walls) {
+        const Vector2 a = flat(w.a), b = side ? flat(w.a + Vector3(0, 14, 0)) : flat(w.b);
+        picture.line(wall, a, b);
+        picture.label((a + b) * 0.5f, w.name);
+    }
     // Aim lines and drawn grapple lines were recorded as debug lines during the run.
     for (const auto& shape : DebugDraw::shapes())
         if (shape.kind == DebugShape::Kind::Line)
-            picture.line(shape.color == kAimColor ? aim : drawn, flat(shape.a), flat(shape.b), 2);
+            picture.line(shape.color == kAimColor ? aim : drawn, flat(shape.a), flat(shape.b));
     // The course keeps its own walks and rides (drawn in the top view); this path ends where it begins.
     std::vector<Vector2> trail;
     for (const Vector3& p : s.path.points()) trail.push_back(flat(p));
-    picture.polyline(path, trail, 2);
-    if (!trail.empty()) picture.circle(start, trail.front(), 0.4f);
+    picture.polyline(path, trail);
+    if (!trail.empty()) {
+        picture.circle(start, trail.front(), 0.4f);
+    } else if (const GameObject* root = s.player.root.get()) {
+        picture.circle(start, flat(root->transform().position()), 0.4f);  // before the first frame
+    }
     if (s.cancelled) {
-        if (s.cancelAt) picture.circle(cancel, flat(*s.cancelAt), 0.5f, 2);
+        if (s.cancelAt) picture.circle(cancel, flat(*s.cancelAt), 0.5f);
         if (const GameObject* root = s.player.root.get()) {
             const Vector2 end = flat(root->transform().position());
             picture.rect(last, end - Vector2(0.3f, 0.3f), end + Vector2(0.3f, 0.3f));

@@ -29,8 +29,9 @@ public:
     /// The whole document.
     std::string str() const;
     /// Writes the document to path as AtomicFile does: a regular file (or a link to one) through a temporary of
-    /// a unique name beside it, renamed over it; a pipe, a character device or standard output directly. On
-    /// failure logs a warning, leaves no temporary file and returns false.
+    /// a unique name beside it, renamed over it; a pipe, a character device or standard output directly. A new
+    /// file is 0666 less the umask, a replaced one keeps its mode. On failure logs a warning, leaves no temporary
+    /// file and returns false.
     bool save(const std::string& path) const;
     /// Like save(path) but logs nothing: on failure sets reason (the system's error text) and returns false.
     bool save(const std::string& path, std::string& reason) const;

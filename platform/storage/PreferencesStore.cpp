@@ -1,5 +1,6 @@
 #include "platform/storage/PreferencesStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -42,22 +43,49 @@ bool readAll(int fd, std::string& out) {
     }
 }
 
-bool isRegularFile(const std::filesystem::path& p) {
+bool isRegularFileIn(int folder, const std::string& name) {
     struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
-// Renames without ever replacing an existing target; false with errno EEXIST when the target exists.
-bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+// The names in an open folder, read through a descriptor of their own so that `folder` is left as it is.
+std::vector<std::string> namesIn(int folder) {
+    std::vector<std::string> names;
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+// Renames inside one folder without ever replacing an existing target; false with errno EEXIST when the target
+// exists.
+bool renameNoReplace(int folder, const std::string& from, const std::string& to) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // File systems without the flag: check first (a narrow race, only between two loads at once).
     struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) {
+    if (::fstatat(folder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+}
+
+// The first of `directory` and the folders above it that is a link leading nowhere, or nothing.
+std::optional<std::filesystem::path> danglingLinkOnTheWay(const std::filesystem::path& directory) {
+    for (std::filesystem::path p = directory; !p.empty(); p = p.parent_path()) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) != 0 && errno == ENOENT)
+            return p;
+        if (p == p.parent_path()) break;
+    }
+    return std::nullopt;
 }
 
 // Parses the file text into values; false when it is not a JSON object of ints, floats and strings.
@@ -102,32 +130,26 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<int,
     return true;
 }
 
-template <class Stamp>
-Stamp stampOf(const struct stat& st) {
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtim.tv_sec),
-            static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
-}
-
-// Reads and parses the regular file at `path` (st: the file that was opened). False with the reason; `missing`
-// when there is no file.
-bool readStore(const std::filesystem::path& path,
-               std::map<std::string, std::variant<int, float, std::string>, std::less<>>& out, struct stat& st,
-               std::string& error, bool& missing) {
+// Reads the regular file `name` of the open `folder` (st: the file that was opened). False with the reason;
+// `missing` when there is no file, `opened` when there is one that could be opened.
+bool readText(int folder, const std::string& name, std::string& text, struct stat& st, std::string& error,
+              bool& missing, bool& opened) {
     missing = false;
-    // Non-blocking, so that a pipe put there after the name was examined cannot stall the read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    opened = false;
+    // Non-blocking, so that a pipe put there after the name was examined cannot stall the read; a link put there
+    // is not followed.
+    int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         missing = errno == ENOENT;
         error = "cannot open: " + errnoText();
         return false;
     }
-    std::string text;
+    opened = true;
     bool ok = false;
     if (::fstat(fd, &st) != 0) error = "cannot examine: " + errnoText();
     else if (!S_ISREG(st.st_mode)) error = std::string("it is ") + AtomicFile::kindOf(st.st_mode) + ", not a file";
     else if (!readAll(fd, text)) error = "read error: " + errnoText();
-    else ok = parseStore(text, out, error);
+    else ok = true;
     ::close(fd);
     return ok;
 }
@@ -145,7 +167,7 @@ void PreferencesStore::reload(const std::filesystem::path& directory) {
     values_.clear();
     changes_.clear();
     replaceAll_ = false;
-    known_.reset();
+    seen_.reset();
     dirty_ = false;
     load();
 }
@@ -157,82 +179,92 @@ void PreferencesStore::load() {
         return;
     }
     const AtomicFile entry(file_);
-    removeLeftoverTemporaryFiles(entry.target());
-    if (entry.kind() == AtomicFile::Kind::Missing) return;  // first run
+    if (entry.kind() == AtomicFile::Kind::Missing) {
+        removeLeftoverTemporaryFiles(entry);
+        return;  // first run
+    }
     const std::string prefix = "Preferences: could not read " + file_.string() + " (";
     if (entry.kind() != AtomicFile::Kind::Regular) {
         // Not something the store writes: leave it where it is.
         Log::warning(prefix + "it is " + entry.description() + ", not a file); left it in place and starting empty.");
         return;
     }
+    removeLeftoverTemporaryFiles(entry);
     std::string error;
     struct stat st {};
-    bool missing = false;
-    if (readStore(entry.target(), values_, st, error, missing)) {
-        known_ = stampOf<Stamp>(st);
+    bool missing = false, opened = false;
+    std::string text;
+    if (readText(entry.folder(), entry.name(), text, st, error, missing, opened) && parseStore(text, values_, error)) {
+        seen_ = std::move(text);
         return;
     }
     values_.clear();
     if (missing) return;  // gone since it was examined: as on a first run
-    // Only the file that was examined, and only when the name is that file itself (not a link to it), is moved.
+    // Only a file that was opened and read (not one we may not open: it is the user's), only the file that was
+    // examined, and only when the name is that file itself (not a link to it), is moved.
     struct stat named {};
-    bool ours = !entry.isLink() && ::lstat(file_.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
-                named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+    bool ours = opened && !entry.isLink() &&
+                ::fstatat(entry.folder(), entry.name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(named.st_mode) && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     if (!ours) {
         Log::warning(prefix + error + "); left it in place and starting empty.");
         return;
     }
     std::filesystem::path aside;
     std::string moveError;
-    if (moveAside(aside, moveError))
+    if (moveAside(entry, aside, moveError))
         Log::warning(prefix + error + "); moved it to " + aside.string() + " and starting empty.");
     else
         Log::warning(prefix + error + "); could not move it aside (" + moveError + "); starting empty.");
 }
 
-bool PreferencesStore::moveAside(std::filesystem::path& aside, std::string& error) const {
-    // Each bad file gets the next number, so none replaces an earlier one; the oldest beyond the bound go.
-    const std::string prefix = std::string(Preferences::fileName) + ".corrupt-";
+bool PreferencesStore::moveAside(const AtomicFile& entry, std::filesystem::path& aside, std::string& error) const {
+    // Each bad file gets the next number, so none replaces an earlier one; the oldest beyond the bound go. All in
+    // the folder that was read: the name is the file itself there.
+    const int folder = entry.folder();
+    const std::string prefix = entry.name() + ".corrupt-";
     std::vector<std::uint64_t> kept;
     std::uint64_t highest = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
-        auto n = AtomicFile::numberAfter(it->path().filename().string(), prefix, 18);
+    for (const std::string& name : namesIn(folder)) {
+        auto n = AtomicFile::numberAfter(name, prefix, 18);
         if (!n) continue;
         highest = std::max(highest, *n);
-        if (isRegularFile(it->path())) kept.push_back(*n);
+        if (isRegularFileIn(folder, name)) kept.push_back(*n);
     }
-    auto nameOf = [&](std::uint64_t n) { return directory_ / (prefix + std::to_string(n)); };
+    auto nameOf = [&](std::uint64_t n) { return prefix + std::to_string(n); };
     std::uint64_t next = highest + 1;
     for (int attempt = 0;; ++attempt, ++next) {
-        aside = nameOf(next);
-        if (renameNoReplace(file_, aside)) break;
+        if (renameNoReplace(folder, entry.name(), nameOf(next))) break;
         if (errno != EEXIST || attempt == 100) {
             error = errnoText();
             return false;
         }
     }
+    aside = directory_ / nameOf(next);
     kept.push_back(next);
     std::sort(kept.begin(), kept.end());
-    for (std::size_t i = 0; i + keptCorruptFiles < kept.size(); ++i) ::unlink(nameOf(kept[i]).c_str());
+    for (std::size_t i = 0; i + keptCorruptFiles < kept.size(); ++i) ::unlinkat(folder, nameOf(kept[i]).c_str(), 0);
     return true;
 }
 
-void PreferencesStore::removeLeftoverTemporaryFiles(const std::filesystem::path& file) const {
+void PreferencesStore::removeLeftoverTemporaryFiles(const AtomicFile& entry) const {
     // A save holds the lock while its temporary file exists: with the lock held here, every temporary file of
     // the exact form a save gives is a leftover, whatever process (of whatever user or pid namespace) made it.
     // When a save holds the lock, its temporary is live: nothing is removed this time.
-    const DirectoryLock lock(file.parent_path(), false);
+    if (entry.folder() < 0) return;
+    const DirectoryLock lock(entry.folder(), false);
     if (!lock.held()) return;
-    const std::string prefix = AtomicFile::temporaryPrefix(file.filename().string());
-    std::vector<std::filesystem::path> leftovers;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        auto n = AtomicFile::numberAfter(it->path().filename().string(), prefix, AtomicFile::kMaxTemporaryDigits);
+    const std::string prefix = AtomicFile::temporaryPrefix(entry.name());
+    for (const std::string& name : namesIn(entry.folder())) {
+        auto n = AtomicFile::numberAfter(name, prefix, AtomicFile::kMaxTemporaryDigits);
         if (!n || *n > AtomicFile::kMaxTemporaryNumber) continue;
-        if (isRegularFile(it->path())) leftovers.push_back(it->path());
+        if (isRegularFileIn(entry.folder(), name)) ::unlinkat(entry.folder(), name.c_str(), 0);
     }
-    for (const auto& p : leftovers) ::unlink(p.c_str());
+}
+
+void PreferencesStore::setFailBeforeRenameForTesting(bool fail) {
+    if (fail) beforeRename_ = [] { return false; };
+    else beforeRename_ = nullptr;
 }
 
 bool PreferencesStore::save() {
@@ -252,32 +284,43 @@ bool PreferencesStore::saveLocked(std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
     if (ec) {
-        error = "cannot create the directory: " + ec.message();
+        if (auto link = danglingLinkOnTheWay(directory_)) error = link->string() + " is a link to a folder that does not exist";
+        else error = "cannot create the directory: " + ec.message();
         return false;
     }
+    // From here on everything goes through the folder the name leads to now, opened once.
     AtomicFile out(file_);
     if (out.kind() != AtomicFile::Kind::Missing && out.kind() != AtomicFile::Kind::Regular) {
         error = "it is " + out.description() + ", not a file; left it in place";
         return false;
     }
-    out.setFailBeforeRename(failBeforeRename_);
-    // Saves of all processes into this directory take turns. Where the lock cannot be had (a file system
-    // without it), the save goes on as it would alone.
-    const DirectoryLock lock(out.target().parent_path(), true);
-    // Another process may have saved since this store loaded or saved: start from what is on disk now. When
-    // the file is the one this store last read or wrote, that is what it holds, its changes applied.
+    out.setBeforeRename(beforeRename_);
+    // Saves of all processes into this folder take turns. Where the lock cannot be had (a file system without
+    // it), the save goes on as it would alone.
+    const DirectoryLock lock(out.folder(), true);
+    // Another process may have saved since this store loaded or saved: start from what is on disk now, read
+    // again at every save (no stamp of size and times tells for sure that the file is the one last seen). When
+    // it holds exactly the text this store last read or wrote, that is what the store holds, its changes applied.
     Values merged;
     const Values* result = &merged;
-    struct stat st {};
-    if (known_ && ::stat(out.target().c_str(), &st) == 0 && stampOf<Stamp>(st) == *known_) {
-        result = &values_;
-    } else {
-        bool missing = false;
+    std::string text;
+    bool missing = true;
+    if (out.folder() >= 0) {
+        struct stat st {};
+        bool opened = false;
         std::string readError;
-        if (!readStore(out.target(), merged, st, readError, missing) && !missing) {
+        if (!readText(out.folder(), out.name(), text, st, readError, missing, opened) && !missing) {
             error = out.target().string() + " could not be read (" + readError + "); left it in place";
             return false;
         }
+        if (!missing && !(seen_ && text == *seen_) && !parseStore(text, merged, readError)) {
+            error = out.target().string() + " could not be read (" + readError + "); left it in place";
+            return false;
+        }
+    }
+    if (!missing && seen_ && text == *seen_) {
+        result = &values_;
+    } else {
         if (replaceAll_) merged.clear();
         for (const auto& [key, change] : changes_) {
             if (!change) merged.erase(key);
@@ -293,16 +336,15 @@ bool PreferencesStore::saveLocked(std::string& error) {
         else j[key] = std::get<std::string>(v);
     }
     // Invalid UTF-8 in a key or value is written as U+FFFD rather than failing the whole save.
-    std::string text = j.dump(2, ' ', false, json::error_handler_t::replace);
+    text = j.dump(2, ' ', false, json::error_handler_t::replace);
     text += '\n';
     AtomicFile::Error failure;
     if (!out.write(text, 0644, failure)) {
         error = failure.text();
         return false;
     }
-    if (::stat(out.target().c_str(), &st) == 0) known_ = stampOf<Stamp>(st);
-    else known_.reset();
     if (result == &merged) values_ = std::move(merged);
+    seen_ = std::move(text);
     changes_.clear();
     replaceAll_ = false;
     dirty_ = false;

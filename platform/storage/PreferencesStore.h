@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/core/EngineService.h"
 
 namespace platform {
+
+class AtomicFile;
 
 /// The engine's key-value store behind Preferences: integers, floats and strings by key, kept in one JSON file.
 /// Loaded when the service is created (first use in an engine); written out by save() and, when it holds
@@ -57,7 +60,9 @@ public:
     /// True when the store changed since it was loaded or last saved.
     bool hasUnsavedChanges() const { return dirty_; }
     /// Makes saves fail just before the rename (tests show that the previous file stays intact).
-    void setFailBeforeRenameForTesting(bool fail) { failBeforeRename_ = fail; }
+    void setFailBeforeRenameForTesting(bool fail);
+    /// Called in each save between the temporary's creation and the rename; false fails the save there.
+    void setBeforeRenameForTesting(std::function<bool()> hook) { beforeRename_ = std::move(hook); }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -65,8 +70,8 @@ private:
     using Values = std::map<std::string, Value, std::less<>>;
 
     void load();
-    bool moveAside(std::filesystem::path& aside, std::string& error) const;
-    void removeLeftoverTemporaryFiles(const std::filesystem::path& file) const;
+    bool moveAside(const AtomicFile& entry, std::filesystem::path& aside, std::string& error) const;
+    void removeLeftoverTemporaryFiles(const AtomicFile& entry) const;
     void setValue(std::string_view key, Value value);
     bool saveLocked(std::string& error);
 
@@ -77,14 +82,10 @@ private:
     // deleteAll: what is on disk goes.
     std::map<std::string, std::optional<Value>, std::less<>> changes_;
     bool replaceAll_ = false;
-    // The file as this store last read or wrote it: while it is unchanged, a save need not read it again.
-    struct Stamp {
-        std::uint64_t device = 0, inode = 0, size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    std::optional<Stamp> known_;
+    // The file's text as this store last read or wrote it: a save that finds it again need not parse it.
+    std::optional<std::string> seen_;
     bool dirty_ = false;
-    bool failBeforeRename_ = false;
+    std::function<bool()> beforeRename_;
 };
 
 }  // namespace platform

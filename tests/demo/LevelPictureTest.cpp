@@ -1,5 +1,7 @@
 // Every picture a level writes explains itself: a caption and a legend in a band above the drawing, and every
-// colour of a drawn mark named in the legend.
+// colour of a drawn mark named in the legend. What it draws and names is what the run did by the time it ended,
+// in colours that stay apart for the colour-blind.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ struct Element {
     std::string tag, colour, text;
     float top = 0, bottom = 0;
     bool filled = false;
+    std::string stroke;  // the stroke's width, of a mark that is not filled
 };
 
 std::string attribute(const std::string& line, const std::string& name) {
@@ -45,6 +48,7 @@ std::vector<Element> elements(const std::filesystem::path& file) {
         e.colour = attribute(line, e.tag == "text" ? "fill" : "stroke");
         if (e.colour.empty()) e.colour = attribute(line, "fill");
         e.filled = !attribute(line, "fill").empty() && attribute(line, "fill") != "none";
+        if (!e.filled) e.stroke = attribute(line, "stroke-width");
         if (e.tag == "line") {
             e.top = std::min(number(line, "y1"), number(line, "y2"));
             e.bottom = std::max(number(line, "y1"), number(line, "y2"));
@@ -86,12 +90,17 @@ struct PictureCase {
 
 TEST(LevelPicture, CaptionAndLegendLieAboveTheDrawingAndNameEveryColourDrawn) {
     const std::vector<PictureCase> cases{
-        {"arena", false, "arena, top view (x across, z up)", {"finisher spot", "player's path", "enemy's track"}},
-        {"traversal", false, "traversal, top view (x across, z up)",
+        {"arena", false, "arena, top view (x right, z up)", {"finisher spot", "player's path", "enemy's track"}},
+        {"traversal",
+         false,
+         "traversal, top view (x right, z up)",
          {"aim line, camera to target, when locked", "grapple line as drawn at the attach", "rope curve",
           "rope volume (mount trigger)", "player's path"}},
-        {"traversal", true, "traversal, side view (z across, y up)", {"player's start", "grapple ledge or point"}},
-        {"ropes", false, "rope course, top view (x across, z up)", {"ride on a rope", "mount", "dismount"}},
+        {"traversal",
+         true,
+         "traversal, side view (z right, y up)",
+         {"player's start", "grapple ledge", "grapple post (marked grappleable)"}},
+        {"ropes", false, "rope course, top view (x right, z up)", {"ride on a rope", "mount", "dismount"}},
         {"menu", false, "yard, top view (x right, z up)", {"generated wire", "partner's trigger volume"}},
         {"menu", true, "wire between the posts, side view (x right, y up)", {"sag below that line"}},
     };
@@ -196,14 +205,15 @@ TEST(LevelPicture, LabelsKeepClearOfTheMarksAndOfEachOtherAndTheLegendNamesOnlyW
     using Mark = LevelPicture::Entry::Mark;
     // 10 m by 10 m at 20 pixels a metre; a line across and a disc on the anchor of both labels.
     LevelPicture picture(0, 0, 10, 10, 20, "caption");
-    const int road = picture.entry(Mark::Line, platform::Color::red, "road");
-    const int stone = picture.entry(Mark::Disc, platform::Color::black, "stone");
-    const int unused = picture.entry(Mark::Ring, platform::Color::green, "never drawn");
-    picture.line(road, {0, 5}, {10, 5}, 3);
+    using Ink = LevelPicture::Ink;
+    const int road = picture.entry(Mark::Line, Ink::Vermillion, "road", 3);
+    const int stone = picture.entry(Mark::Disc, Ink::Black, "stone");
+    const int unused = picture.entry(Mark::Ring, Ink::BluishGreen, "never drawn");
+    picture.line(road, {0, 5}, {10, 5});
     picture.circle(stone, {5, 5}, 0.5f);
     picture.polyline(unused, {{1, 1}});  // one point draws nothing
-    picture.label({5, 5}, "first label", platform::Color::black);
-    picture.label({5, 5}, "second label", platform::Color::black);
+    picture.label({5, 5}, "first label");
+    picture.label({5, 5}, "second label");
     const std::string svg = picture.svg().str();
     EXPECT_EQ(svg.find("never drawn"), std::string::npos);
     EXPECT_NE(svg.find(">road<"), std::string::npos);
@@ -259,5 +269,191 @@ TEST(LevelPicture, EachStretchOfWalkingOnTheRopeCourseIsALineOfItsOwn) {
         // Walking in, between the ropes, and away from the first: no segment jumps across a ride (metres apart).
         EXPECT_GE(stretches, 2);
         EXPECT_LT(longest, 20.0f) << "pixels between two points of a walk";
+    }
+}
+
+namespace {
+
+// A picture of one run, split into its band (caption, legend, scale) and its drawing.
+struct Picture {
+    std::string name;  // level, variant, view and time, for the failure messages
+    std::string caption;
+    std::vector<Element> swatches;     // a legend entry's sample, then the scale bar last
+    std::vector<std::string> legend;   // the label of each sample
+    std::vector<Element> marks;        // the drawing's marks
+    std::vector<std::string> labels;   // the drawing's labels
+    std::vector<std::string> colours;  // every colour used, text included
+};
+
+Picture read(const std::filesystem::path& file, std::string name) {
+    Picture p;
+    p.name = std::move(name);
+    const std::vector<Element> all = elements(file);
+    if (all.empty()) return p;
+    p.caption = all.front().text;
+    std::size_t i = 1;
+    for (; i + 1 < all.size() && all[i].tag != "text" && all[i + 1].tag == "text" &&
+           all[i + 1].colour == all.front().colour;
+         i += 2) {
+        p.swatches.push_back(all[i]);
+        p.legend.push_back(all[i + 1].text);
+    }
+    for (; i < all.size(); ++i) (all[i].tag == "text" ? p.labels.push_back(all[i].text) : p.marks.push_back(all[i]));
+    for (const Element& e : all) p.colours.push_back(e.colour);
+    return p;
+}
+
+// What tells a kind of mark apart in a picture: its shape (a path is a line), fill, colour and stroke width.
+std::string kindOf(const Element& e) {
+    return (e.tag == "polyline" ? std::string("line") : e.tag) + (e.filled ? " filled " : " stroked ") + e.colour +
+           (e.filled ? "" : " " + e.stroke);
+}
+
+// Every picture of every level and variant, before the first frame, when the menu's yard has just loaded, and at
+// the end of the level's own length.
+const std::vector<Picture>& everyPicture() {
+    static const std::vector<Picture> pictures = [] {
+        std::vector<Picture> out;
+        platform::TempDataDirectory data;
+        for (const DemoLevel& level : demoLevels()) {
+            std::vector<std::string> variants{""};
+            variants.insert(variants.end(), level.variants.begin(), level.variants.end());
+            for (const std::string& variant : variants)
+                for (const auto& [seconds, at] :
+                     {std::pair<float, const char*>{0.0f, "at 0 s"}, {4.3f, "at 4.3 s"}, {-1.0f, "at the end"}}) {
+                    DemoOptions options;
+                    options.quiet = true;
+                    options.variant = variant;
+                    options.seconds = seconds;
+                    const std::filesystem::path top = data.path() / "top.svg", side = data.path() / "side.svg";
+                    if (level.topPicture) options.svgPath = top.string();
+                    if (level.sidePicture) options.sideSvgPath = side.string();
+                    if (options.svgPath.empty() && options.sideSvgPath.empty()) continue;
+                    DemoRunner runner(options);
+                    EXPECT_EQ(runDemoLevel(level, runner), 0) << level.name << " " << variant << " " << seconds;
+                    const std::string name = level.name + (variant.empty() ? "" : " " + variant) + ", " + at;
+                    if (level.topPicture) out.push_back(read(top, name + ", top view"));
+                    if (level.sidePicture) out.push_back(read(side, name + ", side view"));
+                }
+        }
+        return out;
+    }();
+    return pictures;
+}
+
+const Picture* findPicture(const std::string& name) {
+    for (const Picture& p : everyPicture())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(LevelPicture, EachLegendEntryIsAKindOfMarkDrawnAndEachMarkLooksLikeItsEntry) {
+    for (const Picture& p : everyPicture()) {
+        SCOPED_TRACE(p.name);
+        ASSERT_FALSE(p.swatches.empty());
+        std::set<std::string> drawn, named;
+        for (const Element& m : p.marks) drawn.insert(kindOf(m));
+        for (std::size_t i = 0; i + 1 < p.swatches.size(); ++i) {  // the last is the scale bar
+            named.insert(kindOf(p.swatches[i]));
+            EXPECT_TRUE(drawn.count(kindOf(p.swatches[i]))) << p.legend[i] << ": in the legend, not drawn";
+        }
+        for (const Element& m : p.marks)
+            EXPECT_TRUE(named.count(kindOf(m))) << kindOf(m) << ": drawn, but no legend entry looks like it";
+    }
+}
+
+TEST(LevelPicture, EveryColourIsOneOfThePaletteOrAGrey) {
+    // The Okabe-Ito colours: they stay apart under protanopia and deuteranopia.
+    const std::set<std::string> palette{"rgb(0,0,0)",      "rgb(230,159,0)", "rgb(86,180,233)", "rgb(0,158,115)",
+                                        "rgb(240,228,66)", "rgb(0,114,178)", "rgb(213,94,0)",   "rgb(204,121,167)"};
+    const std::regex grey("rgb\\(([0-9]+),\\1,\\1\\)");
+    for (const Picture& p : everyPicture()) {
+        SCOPED_TRACE(p.name);
+        for (const std::string& c : p.colours)
+            EXPECT_TRUE(palette.count(c) || std::regex_match(c, grey) || c == "white") << c;
+    }
+}
+
+TEST(LevelPicture, EveryNumberWrittenInAPictureHasItsUnit) {
+    const std::regex measured("[0-9]+(\\.[0-9]+)? (m|s)\\b");
+    for (const Picture& p : everyPicture()) {
+        SCOPED_TRACE(p.name);
+        std::vector<std::string> texts = p.labels;
+        texts.insert(texts.end(), p.legend.begin(), p.legend.end());
+        texts.push_back(p.caption);
+        for (const std::string& text : texts) {
+            const std::string bare = std::regex_replace(text, measured, "");
+            EXPECT_EQ(bare.find_first_of("0123456789"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(LevelPicture, LegendAndLabelsFollowWhatHappenedByThen) {
+    struct Case {
+        std::string picture;
+        std::vector<std::string> legend;   // entries it has (the scale bar aside)
+        std::vector<std::string> missing;  // entries and labels it must not have
+        std::string caption;               // a part of the caption
+    };
+    const std::vector<Case> cases{
+        // Before Next loads the yard nothing of it is there, and the picture says why it is empty.
+        {"menu, at 0 s, top view", {}, {}, "the yard is not loaded"},
+        {"menu, at 0 s, side view", {"ground"}, {"post"}, "the yard is not loaded"},
+        // The yard, with the crate where it was built: no teleport yet.
+        {"menu, at 4.3 s, top view",
+         {"generated wire", "post", "character", "where a character faces", "teleport pad", "crate"},
+         {"crate after the teleport", "crate before the teleport", "crate's teleport", "player's walk"},
+         "yard, top view"},
+        {"menu, at 4.3 s, side view", {"ground", "post", "generated wire (its mesh's ring centres)"}, {}, ""},
+        {"menu, at the end, top view",
+         {"player's walk", "crate's teleport", "crate before the teleport", "crate after the teleport"},
+         {"crate"},
+         ""},
+        // The rope curves are computed in the first frame; the ropes are named by their first point until then.
+        {"ropes, at 0 s, top view",
+         {"rope volume (mount trigger)", "rope control point"},
+         {"rope curve", "walk on the course", "ride on a rope", "mount", "dismount"},
+         ""},
+        {"traversal, at 0 s, top view",
+         {"grapple ledge", "grapple post (marked grappleable)", "grapple wall (mesh)", "player's start"},
+         {"rope curve", "player's path", "aim line, camera to target, when locked"},
+         ""},
+        {"traversal cancel, at the end, side view", {"player when V cancelled the pull", "player at the end"}, {}, ""},
+        {"traversal cancel, at 0 s, side view", {"player at the end"}, {"player when V cancelled the pull"}, ""},
+        {"arena, at 0 s, top view",
+         {"wall", "finisher spot", "player at the end", "enemy, where it stood last"},
+         {"player's path", "enemy's track"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const Picture* p = findPicture(c.picture);
+        ASSERT_NE(p, nullptr);
+        std::vector<std::string> legend(p->legend.begin(), p->legend.end() - 1);
+        if (c.legend.empty()) {
+            EXPECT_THAT(legend, testing::IsEmpty());
+            EXPECT_THAT(p->marks, testing::IsEmpty());
+            EXPECT_THAT(p->labels, testing::IsEmpty());
+        }
+        using testing::Contains;
+        using testing::Not;
+        for (const std::string& entry : c.legend) EXPECT_THAT(legend, Contains(entry));
+        for (const std::string& entry : c.missing) {
+            EXPECT_THAT(legend, Not(Contains(entry)));
+            EXPECT_THAT(p->labels, Not(Contains(entry)));
+        }
+        EXPECT_NE(p->caption.find(c.caption), std::string::npos) << p->caption;
+    }
+}
+
+TEST(LevelPicture, TheTraversalNamesItsGrapplePointsAsItsTimelineDoes) {
+    for (const char* name : {"traversal, at the end, top view", "traversal, at the end, side view"}) {
+        SCOPED_TRACE(name);
+        const Picture* p = findPicture(name);
+        ASSERT_NE(p, nullptr);
+        for (const char* object : {"LedgeHigh", "GrapplePost", "WallMesh"})
+            EXPECT_THAT(p->labels, testing::Contains(object));
     }
 }

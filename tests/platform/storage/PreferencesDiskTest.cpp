@@ -291,3 +291,127 @@ TEST(PreferencesDisk, ALinkToARegularFileIsFollowedAndStaysALink) {
         EXPECT_EQ(namesIn(elsewhere), std::set<std::string>{"kept.json"});  // saved beside it, nothing left over
     }
 }
+
+TEST(PreferencesDisk, ASaveKeepsTheFilesModeAndOwnerAndANewFileGetsTheUsualMode) {
+    struct Case {
+        const char* what;
+        mode_t existing;  // 0: no file before
+        uid_t owner;
+        mode_t expected;
+    };
+    const uid_t us = ::geteuid();
+    std::vector<Case> cases{
+        {"a 0600 file", 0600, us, 0600},
+        {"a 0640 file", 0640, us, 0640},
+        {"a new file", 0, us, 0644},
+    };
+    if (us == 0) cases.push_back({"another user's 0600 file", 0600, 65534, 0600});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDirectory dir;
+        if (c.existing) {
+            writeFile(dir.file(), R"({"a": 1})");
+            ASSERT_EQ(::chmod(dir.file().c_str(), c.existing), 0);
+            if (c.owner != us) {
+                ASSERT_EQ(::chown(dir.file().c_str(), c.owner, c.owner), 0);
+            }
+        }
+        const mode_t previous = ::umask(022);
+        {
+            Engine e;
+            Preferences::setInt("b", 2);
+            EXPECT_TRUE(Preferences::save());
+        }
+        ::umask(previous);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(readFile(dir.file()), c.existing ? "{\n  \"a\": 1,\n  \"b\": 2\n}\n" : "{\n  \"b\": 2\n}\n");
+    }
+}
+
+TEST(PreferencesDisk, ADataDirectoryMovedDuringASaveReceivesTheWholeSave) {
+    TempDataDirectory root;
+    const std::filesystem::path data = root.path() / "data", moved = root.path() / "moved";
+    std::filesystem::create_directory(data);
+    writeFile(data / Preferences::fileName, R"({"a": 1})");
+    Preferences::setDataDirectory(data);
+    Engine e;
+    Preferences::setInt("b", 2);
+    // Another folder with a file of its own takes the name between the temporary's creation and the rename.
+    Engine::current().service<PreferencesStore>().setBeforeRenameForTesting([&] {
+        std::filesystem::rename(data, moved);
+        std::filesystem::create_directory(data);
+        writeFile(data / Preferences::fileName, R"({"other": 1})");
+        return true;
+    });
+    LogCapture log;
+    EXPECT_TRUE(Preferences::save());
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_EQ(readFile(moved / Preferences::fileName), "{\n  \"a\": 1,\n  \"b\": 2\n}\n");
+    EXPECT_EQ(namesIn(moved), std::set<std::string>{Preferences::fileName});
+    EXPECT_EQ(readFile(data / Preferences::fileName), R"({"other": 1})");
+    EXPECT_EQ(namesIn(data), std::set<std::string>{Preferences::fileName});
+    Engine::current().service<PreferencesStore>().setBeforeRenameForTesting(nullptr);
+}
+
+TEST(PreferencesDisk, ADataDirectoryThatIsALinkLeadingNowhereIsNamedAsSuch) {
+    TempDataDirectory root;
+    const std::filesystem::path link = root.path() / "link";
+    std::filesystem::create_directory_symlink(root.path() / "absent", link);
+    for (const std::filesystem::path& data : {link, link / "sub"}) {
+        SCOPED_TRACE(data);
+        Preferences::setDataDirectory(data);
+        Engine e;
+        Preferences::setInt("k", 1);
+        LogCapture log;
+        EXPECT_FALSE(Preferences::save());
+        EXPECT_EQ(log.warnings(), std::vector<std::string>{"Preferences: could not save " +
+                                                           (data / Preferences::fileName).string() + " (" +
+                                                           link.string() + " is a link to a folder that does not exist)."});
+        Preferences::setDataDirectory(data);  // drop the value: the engine's final save would fail again
+    }
+    EXPECT_EQ(namesIn(root.path()), std::set<std::string>{"link"});  // nothing made where it leads
+}
+
+TEST(PreferencesDisk, AFileThatMayNotBeOpenedIsLeftInPlaceAndTheSaveFails) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as a user who may not read the file";
+    TempDataDirectory root;
+    std::filesystem::permissions(root.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_exec);
+    const std::filesystem::path data = root.path() / "data", file = data / Preferences::fileName;
+    std::filesystem::create_directory(data);
+    ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+    writeFile(file, R"({"a": 1})");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(100);
+        Log::setFallbackEnabled(false);
+        Preferences::setDataDirectory(data);
+        int failed = 0;
+        {
+            LogCapture log;
+            Engine e;
+            if (Preferences::hasKey("a")) failed |= 1;
+            Preferences::setInt("b", 2);
+            if (Preferences::save()) failed |= 2;
+            const std::vector<std::string> expected{
+                "Preferences: could not read " + file.string() +
+                    " (cannot open: Permission denied); left it in place and starting empty.",
+                "Preferences: could not save " + file.string() + " (" + file.string() +
+                    " could not be read (cannot open: Permission denied); left it in place)."};
+            if (log.warnings() != expected) failed |= 4;
+            Preferences::setDataDirectory(data);  // no final save
+        }
+        ::_exit(failed);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(file), R"({"a": 1})");
+    EXPECT_EQ(namesIn(data), std::set<std::string>{Preferences::fileName});
+}

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,4 +157,29 @@ TEST(PreferencesSharing, ALeftoverTemporaryFileIsKeptWhileASaveHoldsTheLockAndRe
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"preferences.json"});
     release.send();
     EXPECT_EQ(exitStatus(writer), 0);
+}
+
+TEST(PreferencesSharing, ASaveReadsTheFileAgainEvenWhenItsSizeAndTimesAreAsLastSeen) {
+    TempDataDirectory dir;
+    Engine e;
+    Preferences::setInt("a", 1);
+    ASSERT_TRUE(Preferences::save());
+    // Another writer rewrites the file in place, the same size, and puts its modification time back.
+    struct stat before {};
+    ASSERT_EQ(::stat(dir.file().c_str(), &before), 0);
+    const std::string theirs = "{\n  \"b\": 1\n}\n";
+    ASSERT_EQ(readFile(dir.file()).size(), theirs.size());
+    const int fd = ::open(dir.file().c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, theirs.data(), theirs.size(), 0), static_cast<ssize_t>(theirs.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    struct stat after {};
+    ASSERT_EQ(::stat(dir.file().c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    Preferences::setInt("c", 2);
+    ASSERT_TRUE(Preferences::save());
+    EXPECT_EQ(readFile(dir.file()), "{\n  \"b\": 1,\n  \"c\": 2\n}\n");
 }
