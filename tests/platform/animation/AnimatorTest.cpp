@@ -47,6 +47,16 @@ class AnimatorTest : public EngineFixture {
 protected:
     GameObject& go = make("hero");
     Animator& animator = go.addComponent<Animator>();
+
+    // An object whose animator runs an IK pass on layer 0, recorded as "id:0" into trace.
+    GameObject& makeIKRecorded(const std::string& id, std::vector<std::string>& trace) {
+        GameObject& o = make(id);
+        o.addComponent<Animator>().setLayerIK(0, true);
+        auto& r = o.addComponent<IKRecorder>();
+        r.trace = &trace;
+        r.id = id;
+        return o;
+    }
 };
 
 TEST_F(AnimatorTest, ParametersWithoutControllerAreCreatedOnFirstSet) {
@@ -292,15 +302,7 @@ struct IKDestroyer : Component {
 TEST_F(AnimatorTest, AnimatorsKeepTheirOrderWhileOthersLeave) {
     std::vector<std::string> trace;
     std::vector<GameObject*> objects;
-    auto add = [&](const std::string& id) {
-        GameObject& o = make(id);
-        o.addComponent<Animator>().setLayerIK(0, true);
-        auto& r = o.addComponent<IKRecorder>();
-        r.trace = &trace;
-        r.id = id;
-        objects.push_back(&o);
-        return &o;
-    };
+    auto add = [&](const std::string& id) { objects.push_back(&makeIKRecorded(id, trace)); };
     for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h"}) add(id);
     step();
     auto& destroyer = objects[2]->addComponent<IKDestroyer>();
@@ -330,14 +332,7 @@ struct IKMassDestroyer : Component {
 TEST_F(AnimatorTest, EachAnimatorAdvancesOnceInAFrameWhenMostOthersLeaveDuringTheWalk) {
     std::vector<std::string> trace;
     std::vector<GameObject*> objects;
-    for (const char* id : {"a", "b", "c", "d", "e", "f"}) {
-        GameObject& o = make(id);
-        o.addComponent<Animator>().setLayerIK(0, true);
-        auto& r = o.addComponent<IKRecorder>();
-        r.trace = &trace;
-        r.id = id;
-        objects.push_back(&o);
-    }
+    for (const char* id : {"a", "b", "c", "d", "e", "f"}) objects.push_back(&makeIKRecorded(id, trace));
     auto& destroyer = objects[0]->addComponent<IKMassDestroyer>();
     step();
     // With the fixture's own animator seven are listed: four leaving is more than half of the list.
