@@ -134,6 +134,18 @@ void Engine::objectChanged(GameObject& object) {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->objectChanged(object);
 }
 
+// The children as they were when called, since a callback may re-parent: snapshots on one stack that nested
+// calls grow and give back, so steady toggles and destroyed trees reuse its memory.
+template <class Visit>
+void Engine::forEachChildSnapshot(GameObject& go, Visit&& visit) {
+    const auto& children = go.transform().children();
+    const std::size_t from = childSnapshots_.size();
+    childSnapshots_.insert(childSnapshots_.end(), children.begin(), children.end());
+    const std::size_t to = childSnapshots_.size();
+    for (std::size_t i = from; i < to; ++i) visit(childSnapshots_[i]->gameObject());
+    childSnapshots_.resize(from);
+}
+
 void Engine::refreshActivation(GameObject& go) {
     bool active = go.activeInHierarchy();
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
@@ -155,17 +167,9 @@ void Engine::refreshActivation(GameObject& go) {
             if (!active) routines_.stopAll(&c);
         }
     }
-    // A snapshot, since a callback may re-parent: kept on a shared stack that nested calls grow and give back, so
-    // a steady toggle reuses its memory.
-    const auto& children = go.transform().children();
-    const std::size_t from = activationKids_.size();
-    activationKids_.insert(activationKids_.end(), children.begin(), children.end());
-    const std::size_t to = activationKids_.size();
-    for (std::size_t i = from; i < to; ++i) {
-        GameObject& kid = activationKids_[i]->gameObject();
+    forEachChildSnapshot(go, [this](GameObject& kid) {
         if (!kid.isDestroyed()) refreshActivation(kid);
-    }
-    activationKids_.resize(from);
+    });
 }
 
 bool Engine::inPending(const Component& c) const {
@@ -183,14 +187,7 @@ void Engine::destroyTree(GameObject& go) {
     if (go.isDestroyed()) return;
     go.markDestroyed();
     for (std::size_t i = 0; i < go.components_.size(); ++i) destroyComponent(*go.components_[i]);
-    // A snapshot, since a destruction callback may re-parent: on a shared stack that nested calls grow and give
-    // back, so destroying a tree reuses its memory.
-    const auto& children = go.transform().children();
-    const std::size_t from = destroyKids_.size();
-    destroyKids_.insert(destroyKids_.end(), children.begin(), children.end());
-    const std::size_t to = destroyKids_.size();
-    for (std::size_t i = from; i < to; ++i) destroyTree(destroyKids_[i]->gameObject());
-    destroyKids_.resize(from);
+    forEachChildSnapshot(go, [this](GameObject& kid) { destroyTree(kid); });
     doomed_.push_back(&go);
 }
 

@@ -185,6 +185,8 @@ private:
     void runScheduledCalls();
     void reclaim();
     void unlist(Component& c);
+    template <class Visit>
+    void forEachChildSnapshot(GameObject& go, Visit&& visit);
     /// The place a component records for the list at `slot` (what HoledList asks for).
     static auto placeIn(std::size_t slot) {
         return [slot](Component& c) -> std::uint32_t& { return c.listSlots_[slot]; };
@@ -208,8 +210,8 @@ private:
     // creation order.
     std::array<HoledList<Component*>, kListSlotCount> lists_;
     std::vector<Component*> pendingCreate_;   // added, creation step not run yet
-    std::vector<Transform*> activationKids_;  // children snapshots of the activation walks in progress
-    std::vector<Transform*> destroyKids_;     // and of the destructions in progress
+    // Children snapshots of the activation walks and destructions in progress, nested ones above the others.
+    std::vector<Transform*> childSnapshots_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> doomedComponents_;

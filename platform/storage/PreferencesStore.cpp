@@ -304,21 +304,19 @@ bool PreferencesStore::saveLocked(std::string& error) {
     Values merged;
     const Values* result = &merged;
     std::string text;
-    bool missing = true;
+    bool unchanged = false;
     if (out.folder() >= 0) {
         struct stat st {};
-        bool opened = false;
+        bool missing = false, opened = false;
         std::string readError;
-        if (!readText(out.folder(), out.name(), text, st, readError, missing, opened) && !missing) {
-            error = out.target().string() + " could not be read (" + readError + "); left it in place";
-            return false;
-        }
-        if (!missing && !(seen_ && text == *seen_) && !parseStore(text, merged, readError)) {
+        const bool read = readText(out.folder(), out.name(), text, st, readError, missing, opened);
+        unchanged = read && seen_ && text == *seen_;
+        if (read ? !unchanged && !parseStore(text, merged, readError) : !missing) {
             error = out.target().string() + " could not be read (" + readError + "); left it in place";
             return false;
         }
     }
-    if (!missing && seen_ && text == *seen_) {
+    if (unchanged) {
         result = &values_;
     } else {
         if (replaceAll_) merged.clear();
