@@ -52,10 +52,9 @@ const char* valueNeeded(const std::string& option) {
 
 bool isOption(const std::string& word) { return valueNeeded(word) || word == "--quiet" || word == "--help" || word == "-h"; }
 
-// Where the value of a "--name=value" word starts, or npos for any other word.
-std::size_t attachedValue(const std::string& word) {
-    const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
-    return equals == std::string::npos ? equals : equals + 1;
+// The option of a "--name=value" word ("--name"), or the whole of any other word.
+std::string optionOf(const std::string& word) {
+    return word.rfind("--", 0) == 0 ? word.substr(0, word.find('=')) : word;
 }
 
 DemoCommandLine failure(std::string error) {
@@ -130,16 +129,14 @@ DemoCommandLine DemoCommandLine::parse(const std::vector<std::string>& args) {
     bool variantGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         // "--name=value" is the same as "--name value".
-        const std::size_t from = attachedValue(args[i]);
-        const bool attached = from != std::string::npos;
-        const std::string a = attached ? args[i].substr(0, from - 1) : args[i];
+        const std::string a = optionOf(args[i]);
+        const bool attached = a.size() != args[i].size();
         const char* const needs = valueNeeded(a);
         if (!needs && attached && isOption(a)) return failure(a + " takes no value");
         if (needs && !attached && i + 1 >= args.size()) return failure(a + " needs a value");
-        const std::string value = !needs ? std::string() : attached ? args[i].substr(from) : args[++i];
+        const std::string value = !needs ? std::string() : attached ? args[i].substr(a.size() + 1) : args[++i];
         // A forgotten value must not swallow the next option; a file of such a name is still ./--quiet.
-        const std::size_t valueFrom = attachedValue(value);
-        if (needs && isOption(valueFrom == std::string::npos ? value : value.substr(0, valueFrom - 1)))
+        if (needs && isOption(optionOf(value)))
             return failure(a + " needs " + needs + ", not the option '" + value + "'");
         if (a == "--help" || a == "-h") {
             c.action = Action::Help;
